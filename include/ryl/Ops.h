@@ -1,0 +1,42 @@
+//===- Ops.h - Operations of the ryl dialect --------------------*- C++ -*-===//
+
+#ifndef RYL_OPS_H
+#define RYL_OPS_H
+
+#include "korvo/plim/Ops.h"
+#include "korvo/vek/Ops.h"
+#include "korvo/zov/Ops.h"
+#include "mlir/IR/PatternMatch.h"
+#include "ryl/Interfaces.h"
+
+#define GET_OP_CLASSES
+#include "ryl/Ops.h.inc"
+
+namespace korvo::ryl {
+
+/// Returns true if a service port that carries `serviceType` accepts a request
+/// for `requestType`. The port may be the looser one: it can hold `!ryl.any`,
+/// and its windows and aliases accept what they stand for.
+bool checkInnerTypeMatch(Type serviceType, Type requestType);
+
+/// Checks that a request's bundle fits a service port's, channel by channel in
+/// any order. The first mismatch is reported on `request`.
+LogicalResult checkBundleTypeMatch(Operation *request,
+                                   ChannelBundleType serviceBundle,
+                                   ChannelBundleType requestBundle,
+                                   bool skipDirectionCheck);
+
+namespace detail {
+/// Prepares to replace each of `results` by its counterpart in `sources` and
+/// to erase their operations. In a graph region a source may itself be one of
+/// `results`; the returned list has such chains followed to their end.
+///
+/// Fails if a chain is a loop, or if a source is out of reach of a use that it
+/// would take over. A null source, for a value yet to be built, stays null.
+FailureOr<SmallVector<Value>> resolveReplacements(ArrayRef<Value> results,
+                                                  ArrayRef<Value> sources);
+} // namespace detail
+
+} // namespace korvo::ryl
+
+#endif // RYL_OPS_H

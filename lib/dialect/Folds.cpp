@@ -1,0 +1,224 @@
+//===- Folds.cpp - Removing pairs of operations that cancel ---------------===//
+
+#include "mlir/IR/Dominance.h"
+#include "ryl/Ops.h"
+
+using namespace mlir;
+using namespace korvo;
+using namespace korvo::ryl;
+
+//===----------------------------------------------------------------------===//
+// Rewiring in a graph region
+//===----------------------------------------------------------------------===//
+
+FailureOr<SmallVector<Value>>
+ryl::detail::resolveReplacements(ArrayRef<Value> results,
+                                 ArrayRef<Value> sources) {
+  llvm::SmallDenseMap<Value, Value, 8> sourceOf;
+  for (auto [result, source] : llvm::zip_equal(results, sources))
+    sourceOf[result] = source;
+
+  DominanceInfo dominance;
+  SmallVector<Value> resolved;
+  for (Value result : results) {
+    Value source = result;
+    for (size_t steps = 0; source && sourceOf.contains(source); ++steps) {
+      if (steps == results.size())
+        return failure();
+      source = sourceOf.lookup(source);
+    }
+
+    // Within one block of a graph region everything is in reach.
+    if (source && (source.getParentBlock() != result.getParentBlock() ||
+                   !mayBeGraphRegion(*result.getParentRegion())))
+      for (Operation *user : result.getUsers())
+        if (!dominance.properlyDominates(source, user))
+          return failure();
+    resolved.push_back(source);
+  }
+  return resolved;
+}
+
+/// Erases a `producer` and the `consumer` of its first result, and connects
+/// what went through them:
+///
+///   operands -> [producer] -> first result -> [consumer] -> results
+///    results <-                                          <- operands
+static LogicalResult bypass(Operation *producer, Operation *consumer,
+                            PatternRewriter &rewriter) {
+  SmallVector<Value> results(consumer->getResults());
+  SmallVector<Value> sources(producer->getOperands());
+  llvm::append_range(results, producer->getResults().drop_front());
+  llvm::append_range(sources, consumer->getOperands().drop_front());
+  FailureOr<SmallVector<Value>> wires =
+      ryl::detail::resolveReplacements(results, sources);
+  if (failed(wires))
+    return failure();
+
+  size_t numForward = consumer->getNumResults();
+  SmallVector<Value> backward = {/*the link between the two=*/nullptr};
+  llvm::append_range(backward, llvm::drop_begin(*wires, numForward));
+  rewriter.replaceOp(consumer, ArrayRef(*wires).take_front(numForward));
+  rewriter.replaceOp(producer, backward);
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// Wrap and unwrap
+//===----------------------------------------------------------------------===//
+
+template <typename Unwrap, typename Wrap>
+static LogicalResult merge(Unwrap unwrap, Wrap wrap,
+                           PatternRewriter &rewriter) {
+  if (!unwrap || !wrap || !wrap.getChanOutput().hasOneUse() ||
+      unwrap.getChanInput() != wrap.getChanOutput())
+    return failure();
+  return bypass(wrap, unwrap, rewriter);
+}
+
+/// Erases a wrap that nothing reads, or merges it with its unwrap. In the first
+/// case the signal that runs back to the producer, if any, becomes `unread`.
+template <typename Unwrap, typename Wrap>
+static LogicalResult canonicalizeWrap(Wrap wrap, PatternRewriter &rewriter,
+                                      bool unread = false) {
+  Value channel = wrap.getChanOutput();
+  if (channel.use_empty()) {
+    for (Value backward : wrap->getResults().drop_front())
+      if (!backward.use_empty())
+        rewriter.replaceAllUsesWith(
+            backward, vek::ConstantOp::create(rewriter, wrap.getLoc(),
+                                              rewriter.getBoolAttr(unread)));
+    rewriter.eraseOp(wrap);
+    return success();
+  }
+
+  if (!channel.hasOneUse())
+    return rewriter.notifyMatchFailure(
+        wrap, "channel output doesn't have exactly one use");
+  if (failed(merge(dyn_cast<Unwrap>(*channel.user_begin()), wrap, rewriter)))
+    return rewriter.notifyMatchFailure(
+        wrap, "could not find corresponding unwrap for wrap");
+  return success();
+}
+
+template <typename Wrap, typename Unwrap>
+static LogicalResult canonicalizeUnwrap(Unwrap unwrap,
+                                        PatternRewriter &rewriter) {
+  return merge(unwrap, unwrap.getChanInput().template getDefiningOp<Wrap>(),
+               rewriter);
+}
+
+LogicalResult WrapValidReadyOp::canonicalize(WrapValidReadyOp op,
+                                             PatternRewriter &rewriter) {
+  return canonicalizeWrap<UnwrapValidReadyOp>(op, rewriter, /*unread=*/true);
+}
+
+LogicalResult WrapFIFOOp::canonicalize(WrapFIFOOp op,
+                                       PatternRewriter &rewriter) {
+  return canonicalizeWrap<UnwrapFIFOOp>(op, rewriter, /*unread=*/false);
+}
+
+LogicalResult WrapValidOnlyOp::canonicalize(WrapValidOnlyOp op,
+                                            PatternRewriter &rewriter) {
+  return canonicalizeWrap<UnwrapValidOnlyOp>(op, rewriter);
+}
+
+LogicalResult UnwrapValidReadyOp::canonicalize(UnwrapValidReadyOp op,
+                                               PatternRewriter &rewriter) {
+  return canonicalizeUnwrap<WrapValidReadyOp>(op, rewriter);
+}
+
+LogicalResult UnwrapFIFOOp::canonicalize(UnwrapFIFOOp op,
+                                         PatternRewriter &rewriter) {
+  return canonicalizeUnwrap<WrapFIFOOp>(op, rewriter);
+}
+
+LogicalResult UnwrapValidOnlyOp::canonicalize(UnwrapValidOnlyOp op,
+                                              PatternRewriter &rewriter) {
+  return canonicalizeUnwrap<WrapValidOnlyOp>(op, rewriter);
+}
+
+LogicalResult UnwrapValidReadyOp::mergeAndErase(UnwrapValidReadyOp unwrap,
+                                                WrapValidReadyOp wrap,
+                                                PatternRewriter &rewriter) {
+  return merge(unwrap, wrap, rewriter);
+}
+
+LogicalResult UnwrapFIFOOp::mergeAndErase(UnwrapFIFOOp unwrap, WrapFIFOOp wrap,
+                                          PatternRewriter &rewriter) {
+  return merge(unwrap, wrap, rewriter);
+}
+
+LogicalResult UnwrapValidOnlyOp::mergeAndErase(UnwrapValidOnlyOp unwrap,
+                                               WrapValidOnlyOp wrap,
+                                               PatternRewriter &rewriter) {
+  return merge(unwrap, wrap, rewriter);
+}
+
+//===----------------------------------------------------------------------===//
+// Pack and unpack
+//===----------------------------------------------------------------------===//
+
+static constexpr StringLiteral notOneUser =
+    "bundle has zero or more than one user";
+
+LogicalResult PackBundleOp::canonicalize(PackBundleOp op,
+                                         PatternRewriter &rewriter) {
+  if (!op.getBundle().hasOneUse())
+    return rewriter.notifyMatchFailure(op, notOneUser);
+  auto unpack = dyn_cast<UnpackBundleOp>(*op.getBundle().user_begin());
+  if (!unpack)
+    return rewriter.notifyMatchFailure(op,
+                                       "could not find corresponding unpack");
+  if (failed(bypass(op, unpack, rewriter)))
+    return rewriter.notifyMatchFailure(op, "a channel is its own source");
+  return success();
+}
+
+LogicalResult UnpackBundleOp::canonicalize(UnpackBundleOp op,
+                                           PatternRewriter &rewriter) {
+  if (!op.getBundle().hasOneUse())
+    return rewriter.notifyMatchFailure(op, notOneUser);
+  auto pack = op.getBundle().getDefiningOp<PackBundleOp>();
+  if (!pack)
+    return rewriter.notifyMatchFailure(op, "could not find corresponding pack");
+  return PackBundleOp::canonicalize(pack, rewriter);
+}
+
+//===----------------------------------------------------------------------===//
+// Windows
+//===----------------------------------------------------------------------===//
+
+// A wrap and an unwrap that feed each other have nothing to fold to. Returning
+// an operation's own result would report a change that never happens.
+
+OpFoldResult WrapWindow::fold(FoldAdaptor) {
+  auto unwrap = getFrame().getDefiningOp<UnwrapWindow>();
+  if (!unwrap || unwrap.getWindow().getType() != getType() ||
+      unwrap.getWindow() == getWindow())
+    return {};
+  return unwrap.getWindow();
+}
+
+OpFoldResult UnwrapWindow::fold(FoldAdaptor) {
+  auto wrap = getWindow().getDefiningOp<WrapWindow>();
+  if (!wrap || wrap.getFrame() == getFrame())
+    return {};
+  return wrap.getFrame();
+}
+
+LogicalResult WrapWindow::canonicalize(WrapWindow op,
+                                       PatternRewriter &rewriter) {
+  bool changed = false;
+  for (Operation *user : llvm::make_early_inc_range(op->getUsers())) {
+    auto unwrap = dyn_cast<UnwrapWindow>(user);
+    if (unwrap && unwrap.getFrame() != op.getFrame()) {
+      rewriter.replaceOp(unwrap, op.getFrame());
+      changed = true;
+    }
+  }
+  if (!op->use_empty())
+    return success(changed);
+  rewriter.eraseOp(op);
+  return success();
+}

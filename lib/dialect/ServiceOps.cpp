@@ -1,0 +1,157 @@
+//===- ServiceOps.cpp - Matching requests with service ports --------------===//
+
+#include "ryl/Ops.h"
+#include "llvm/ADT/TypeSwitch.h"
+
+using namespace mlir;
+using namespace korvo;
+using namespace korvo::ryl;
+
+//===----------------------------------------------------------------------===//
+// Matching
+//===----------------------------------------------------------------------===//
+
+static bool fieldsMatch(vek::StructField service, vek::StructField request) {
+  return service.name == request.name &&
+         checkInnerTypeMatch(service.type, request.type);
+}
+
+static bool fieldsMatch(vek::UnionField service, vek::UnionField request) {
+  return service.name == request.name && service.offset == request.offset &&
+         checkInnerTypeMatch(service.type, request.type);
+}
+
+bool ryl::checkInnerTypeMatch(Type serviceType, Type requestType) {
+  if (serviceType == requestType)
+    return true;
+
+  return TypeSwitch<Type, bool>(serviceType)
+      .Case([](AnyType) { return true; })
+      .Case([&](ChannelType service) {
+        auto request = dyn_cast<ChannelType>(requestType);
+        return request &&
+               checkInnerTypeMatch(service.getInner(), request.getInner());
+      })
+      .Case<vek::StructType, vek::UnionType>([&](auto service) {
+        auto request = dyn_cast<decltype(service)>(requestType);
+        return request &&
+               llvm::equal(service.getElements(), request.getElements(),
+                           [](auto a, auto b) { return fieldsMatch(a, b); });
+      })
+      .Case([&](vek::ArrayType service) {
+        auto request = dyn_cast<vek::ArrayType>(requestType);
+        return request && service.getSizeAttr() == request.getSizeAttr() &&
+               checkInnerTypeMatch(service.getElementType(),
+                                   request.getElementType());
+      })
+      .Case([&](ListType service) {
+        auto request = dyn_cast<ListType>(requestType);
+        return request && checkInnerTypeMatch(service.getElementType(),
+                                              request.getElementType());
+      })
+      .Case([&](WindowType service) {
+        auto request = dyn_cast<WindowType>(requestType);
+        return checkInnerTypeMatch(service.getInto(),
+                                   request ? request.getInto() : requestType);
+      })
+      .Case([&](vek::TypeAliasType service) {
+        return checkInnerTypeMatch(service.getCanonicalType(),
+                                   vek::getCanonicalType(requestType));
+      })
+      .Default(false);
+}
+
+LogicalResult ryl::checkBundleTypeMatch(Operation *request,
+                                        ChannelBundleType serviceBundle,
+                                        ChannelBundleType requestBundle,
+                                        bool skipDirectionCheck) {
+  if (serviceBundle.getChannels().size() != requestBundle.getChannels().size())
+    return request->emitOpError("Request port bundle channel count does not "
+                                "match service port bundle channel count");
+
+  constexpr StringLiteral nameNotFound =
+      "Request channel name not found in service port bundle";
+  llvm::SmallDenseMap<StringAttr, BundledChannel> offered;
+  for (BundledChannel channel : serviceBundle.getChannels())
+    offered[channel.name] = channel;
+
+  llvm::SmallDenseSet<StringAttr> requested;
+  for (BundledChannel channel : requestBundle.getChannels()) {
+    auto it = offered.find(channel.name);
+    if (it == offered.end())
+      return request->emitOpError(nameNotFound);
+    BundledChannel service = it->second;
+    if (!skipDirectionCheck && service.direction != channel.direction)
+      return request->emitOpError("Request channel direction does not match "
+                                  "service port bundle channel direction");
+    if (!checkInnerTypeMatch(service.type, channel.type)) {
+      InFlightDiagnostic diag =
+          request->emitOpError("Request channel type does not match service "
+                               "port bundle channel type");
+      diag.attachNote() << "Service port '" << channel.name.getValue()
+                        << "' type: " << service.type;
+      return diag;
+    }
+    requested.insert(channel.name);
+  }
+
+  // With equal counts, a request that repeats one name leaves another out.
+  if (requested.size() != offered.size())
+    return request->emitOpError(nameNotFound);
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// Declarations and requests
+//===----------------------------------------------------------------------===//
+
+void CustomServiceDeclOp::getPortList(SmallVectorImpl<ServicePortInfo> &ports) {
+  for (auto port : getOps<ServiceDeclPortOp>())
+    ports.push_back(
+        {vek::InnerRefAttr::get(getSymNameAttr(), port.getInnerSymAttr()),
+         port.getToClientType()});
+}
+
+/// Finds the declared port that `request` names, or reports why it cannot.
+static FailureOr<ServicePortInfo>
+getServicePortInfo(Operation *request, SymbolTableCollection &symbols,
+                   vek::InnerRefAttr port) {
+  ServiceDeclOpInterface decl;
+  if (auto top = request->getParentOfType<ModuleOp>())
+    decl = symbols.lookupSymbolIn<ServiceDeclOpInterface>(
+        top, port.getModuleRef().getAttr());
+  if (!decl)
+    return request->emitOpError("Could not find service declaration ")
+           << port.getModuleRef();
+
+  FailureOr<ServicePortInfo> info = decl.getPortInfo(port.getName());
+  if (failed(info))
+    return request->emitOpError("Could not locate port ") << port.getName();
+  return info;
+}
+
+template <typename Request>
+static LogicalResult verifyRequest(Request request,
+                                   SymbolTableCollection &symbols,
+                                   bool skipDirectionCheck) {
+  FailureOr<ServicePortInfo> info =
+      getServicePortInfo(request, symbols, request.getServicePort());
+  if (failed(info))
+    return failure();
+  return checkBundleTypeMatch(request, info->type, request.getType(),
+                              skipDirectionCheck);
+}
+
+LogicalResult
+RequestConnectionOp::verifySymbolUses(SymbolTableCollection &symbols) {
+  return verifyRequest(*this, symbols, /*skipDirectionCheck=*/false);
+}
+
+LogicalResult
+ServiceImplementConnReqOp::verifySymbolUses(SymbolTableCollection &symbols) {
+  return verifyRequest(*this, symbols, /*skipDirectionCheck=*/true);
+}
+
+SmallVector<ServiceImplementConnReqOp> ServiceImplementReqOp::getRequests() {
+  return llvm::to_vector(getPortReqs().getOps<ServiceImplementConnReqOp>());
+}

@@ -1,0 +1,218 @@
+//===- AppID.cpp - Finding operations by AppID ----------------------------===//
+
+#include "ryl/AppID.h"
+#include "mlir/IR/Builders.h"
+#include "ryl/Interfaces.h"
+#include "llvm/ADT/MapVector.h"
+#include "llvm/ADT/SmallPtrSet.h"
+
+using namespace mlir;
+using namespace korvo;
+using namespace korvo::ryl;
+
+AppIDAttr ryl::getAppID(Operation *op) {
+  if (auto owner = dyn_cast<HasAppID>(op))
+    return owner.getAppID();
+  return op->getAttrOfType<AppIDAttr>(appIDAttrName);
+}
+
+//===----------------------------------------------------------------------===//
+// Building the index
+//===----------------------------------------------------------------------===//
+
+/// The AppIDs of one module in order, each with the operation that carries it
+/// or the instance that passes it up.
+class AppIDIndex::ModuleAppIDs {
+public:
+  LogicalResult add(AppIDAttr appID, Operation *op, bool inherited) {
+    auto [entry, isNew] = opsByAppID.try_emplace(appID, op);
+    if (isNew)
+      return success();
+
+    InFlightDiagnostic diag =
+        op->emitOpError("Found multiple identical AppIDs in same module");
+    Diagnostic &note = diag.attachNote(entry->second->getLoc());
+    note << "first AppID located here.";
+    if (inherited)
+      note << " Must insert appid to differentiate one instance branch from "
+              "the other.";
+    return diag;
+  }
+
+  FailureOr<Operation *> lookup(AppIDAttr appID, Location loc) const {
+    if (Operation *op = opsByAppID.lookup(appID))
+      return op;
+    return emitError(loc) << "could not find appid '" << appID << "'";
+  }
+
+  ArrayRef<std::pair<AppIDAttr, Operation *>> getEntries() const {
+    return opsByAppID.getArrayRef();
+  }
+
+private:
+  llvm::SmallMapVector<AppIDAttr, Operation *, 8> opsByAppID;
+};
+
+AppIDIndex::AppIDIndex(Operation *top) : top(top) {
+  symCache.addDefinitions(top);
+  symCache.freeze();
+  if (top->getNumRegions() != 0)
+    valid = llvm::all_of(top->getRegion(0).getOps<vek::VEKModuleLike>(),
+                         [&](vek::VEKModuleLike module) {
+                           return succeeded(buildIndexFor(module));
+                         });
+}
+
+AppIDIndex::~AppIDIndex() = default;
+
+/// Returns the module that `instance` instantiates, or null if there is none.
+FailureOr<vek::VEKModuleLike> AppIDIndex::getTarget(Operation *instance) const {
+  ArrayAttr names =
+      cast<vek::VEKInstanceLike>(instance).getReferencedModuleNamesAttr();
+  if (names.size() != 1)
+    return instance->emitError("expected an instance with a single reference");
+  return dyn_cast_if_present<vek::VEKModuleLike>(
+      symCache.getDefinition(names[0]));
+}
+
+const AppIDIndex::ModuleAppIDs *
+AppIDIndex::getTable(vek::VEKModuleLike module) const {
+  auto it = moduleTables.find(module);
+  return it == moduleTables.end() ? nullptr : it->second.get();
+}
+
+FailureOr<const AppIDIndex::ModuleAppIDs *>
+AppIDIndex::buildIndexFor(vek::VEKModuleLike module) {
+  // A module that reaches itself sees the part of its table built so far.
+  if (const ModuleAppIDs *table = getTable(module))
+    return table;
+  ModuleAppIDs &table =
+      *(moduleTables[module] = std::make_unique<ModuleAppIDs>());
+
+  auto inherit = [&](Operation *instance) -> LogicalResult {
+    FailureOr<vek::VEKModuleLike> target = getTarget(instance);
+    if (failed(target) || !*target)
+      return target;
+    FailureOr<const ModuleAppIDs *> below = buildIndexFor(*target);
+    if (failed(below))
+      return failure();
+    for (auto [appID, op] : (*below)->getEntries())
+      if (failed(table.add(appID, instance, /*inherited=*/true)))
+        return failure();
+    return success();
+  };
+
+  WalkResult result = module->walk([&](Operation *op) -> WalkResult {
+    if (AppIDAttr appID = getAppID(op))
+      return table.add(appID, op, /*inherited=*/false);
+    return isa<vek::VEKInstanceLike>(op) ? inherit(op) : success();
+  });
+  if (result.wasInterrupted())
+    return failure();
+  return &table;
+}
+
+//===----------------------------------------------------------------------===//
+// Walking the paths
+//===----------------------------------------------------------------------===//
+
+struct AppIDIndex::PathWalk {
+  FlatSymbolRefAttr root;
+  Callback callback;
+  SmallVector<AppIDAttr, 8> path = {};
+  SmallVector<Operation *, 8> ops = {};
+  /// The modules whose walk has begun and not ended.
+  SmallPtrSet<Operation *, 8> open = {};
+};
+
+LogicalResult AppIDIndex::walk(StringRef topModule, Callback callback) const {
+  auto module = dyn_cast_if_present<vek::VEKModuleLike>(
+      symCache.getDefinition(StringAttr::get(top->getContext(), topModule)));
+  if (!module)
+    return top->emitOpError("Could not find module '") << topModule << "'";
+  return walk(module, callback);
+}
+
+LogicalResult AppIDIndex::walk(vek::VEKModuleLike topModule,
+                               Callback callback) const {
+  PathWalk state{FlatSymbolRefAttr::get(topModule.getModuleNameAttr()),
+                 callback};
+  return walkModule(topModule, state);
+}
+
+LogicalResult AppIDIndex::walkModule(vek::VEKModuleLike module,
+                                     PathWalk &state) const {
+  const ModuleAppIDs *table = getTable(module);
+  if (!table)
+    return success();
+
+  state.open.insert(module);
+  for (auto [appID, op] : table->getEntries()) {
+    // An inherited AppID came through each instance on this way, so the way
+    // back down cannot fail.
+    while (!getAppID(op))
+      op = *getTable(*getTarget(op))->lookup(appID, op->getLoc());
+
+    state.path.push_back(appID);
+    state.ops.push_back(op);
+    state.callback(
+        AppIDPathAttr::get(top->getContext(), state.root, state.path),
+        state.ops);
+
+    if (isa<vek::VEKInstanceLike>(op)) {
+      FailureOr<vek::VEKModuleLike> target = getTarget(op);
+      if (failed(target))
+        return failure();
+      if (state.open.contains(*target))
+        return op->emitOpError("makes module '")
+               << target->getModuleName()
+               << "' contain itself, so its AppID paths never end";
+      if (failed(walkModule(*target, state)))
+        return failure();
+    }
+    state.path.pop_back();
+    state.ops.pop_back();
+  }
+  state.open.erase(module);
+  return success();
+}
+
+//===----------------------------------------------------------------------===//
+// Queries
+//===----------------------------------------------------------------------===//
+
+ArrayAttr AppIDIndex::getChildAppIDsOf(vek::VEKModuleLike module) const {
+  SmallVector<Attribute> appIDs;
+  if (const ModuleAppIDs *table = getTable(module))
+    llvm::append_range(appIDs, llvm::make_first_range(table->getEntries()));
+  return ArrayAttr::get(top->getContext(), appIDs);
+}
+
+FailureOr<ArrayAttr> AppIDIndex::getAppIDPathAttr(vek::VEKModuleLike module,
+                                                  AppIDAttr appID,
+                                                  Location loc) const {
+  SmallVector<Attribute, 8> refs;
+  while (true) {
+    const ModuleAppIDs *table = getTable(module);
+    if (!table)
+      return emitError(loc) << "Could not find appid index for module '"
+                            << module.getModuleName() << "'";
+    FailureOr<Operation *> op = table->lookup(appID, loc);
+    if (failed(op))
+      return failure();
+
+    auto named = dyn_cast<vek::InnerSymbolOpInterface>(*op);
+    vek::InnerRefAttr ref = named ? named.getInnerRef() : nullptr;
+    if (!ref) {
+      InFlightDiagnostic diag = emitError(loc);
+      diag.attachNote((*op)->getLoc()) << "operation is here";
+      return diag << "an operation on the way to appid '" << appID
+                  << "' has no inner symbol";
+    }
+    refs.push_back(ref);
+
+    if (getAppID(*op))
+      return ArrayAttr::get(top->getContext(), refs);
+    module = *getTarget(*op);
+  }
+}

@@ -1,0 +1,67 @@
+//===- AppIDHier.cpp - Building the AppID hierarchy -----------------------===//
+
+#include "ryl/AppID.h"
+#include "ryl/Ops.h"
+#include "ryl/Passes.h"
+
+namespace korvo::ryl {
+#define GEN_PASS_DEF_RYLAPPIDHIER
+#include "ryl/Passes.h.inc"
+} // namespace korvo::ryl
+
+using namespace mlir;
+using namespace korvo;
+using namespace korvo::ryl;
+
+namespace {
+/// Grows a hierarchy at the end of a design as its paths are asked for.
+class HierarchyBuilder {
+public:
+  explicit HierarchyBuilder(ModuleOp design) : design(design) {}
+
+  /// Returns the block for what belongs to `path`. `ops` carry its AppIDs.
+  Block *getBlock(AppIDPathAttr path, ArrayRef<Operation *> ops);
+
+private:
+  ModuleOp design;
+  DenseMap<AppIDPathAttr, Block *> blockForPath;
+};
+
+struct RYLAppIDHierPass : ryl::impl::RYLAppIDHierBase<RYLAppIDHierPass> {
+  void runOnOperation() override {
+    AppIDIndex index(getOperation());
+    HierarchyBuilder hierarchy(getOperation());
+    auto visit = [&](AppIDPathAttr path, ArrayRef<Operation *> ops) {
+      Block *block = hierarchy.getBlock(path, ops);
+      if (isa<IsManifestData>(ops.back()))
+        block->push_back(ops.back()->clone());
+    };
+    if (!index.isIndexValid() || failed(index.walk(top, visit)))
+      signalPassFailure();
+  }
+};
+} // namespace
+
+Block *HierarchyBuilder::getBlock(AppIDPathAttr path,
+                                  ArrayRef<Operation *> ops) {
+  if (Block *block = blockForPath.lookup(path))
+    return block;
+
+  Block *block = ops.empty() ? design.getBody()
+                             : getBlock(path.getParent(), ops.drop_back());
+  auto builder = ImplicitLocOpBuilder::atBlockEnd(
+      UnknownLoc::get(design.getContext()), block);
+  if (ops.empty()) {
+    auto root = AppIDHierRootOp::create(builder, path.getRoot());
+    block = &root.getChildren().emplaceBlock();
+  } else if (auto instance = dyn_cast<vek::InstanceOp>(ops.back())) {
+    auto node = AppIDHierNodeOp::create(builder, path.getPath().back(),
+                                        instance.getModuleNameAttr());
+    block = &node.getChildren().emplaceBlock();
+  }
+  return blockForPath[path] = block;
+}
+
+std::unique_ptr<Pass> ryl::createRYLAppIDHierPass() {
+  return std::make_unique<RYLAppIDHierPass>();
+}

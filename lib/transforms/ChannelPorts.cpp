@@ -1,0 +1,291 @@
+//===- ChannelPorts.cpp - Channel ports to data and handshake ports -------===//
+
+#include "ChannelPorts.h"
+#include "PassSupport.h"
+
+using namespace mlir;
+using namespace korvo;
+using namespace korvo::ryl;
+using namespace korvo::ryl::detail;
+
+//===----------------------------------------------------------------------===//
+// Protocols
+//===----------------------------------------------------------------------===//
+
+namespace {
+/// An ending of port names, and the module attribute that overrides it.
+struct Suffix {
+  StringRef get(Operation *module) const {
+    auto attr = module->getAttrOfType<StringAttr>(attrName);
+    return attr ? attr.getValue() : fallback;
+  }
+
+  StringRef attrName;
+  StringRef fallback;
+};
+
+constexpr Suffix inSuffix = {"ryl.portInSuffix", ""};
+constexpr Suffix outSuffix = {"ryl.portOutSuffix", ""};
+constexpr Suffix validSuffix = {"ryl.portValidSuffix", "_valid"};
+constexpr Suffix readySuffix = {"ryl.portReadySuffix", "_ready"};
+constexpr Suffix emptySuffix = {"ryl.portEmptySuffix", "_empty"};
+constexpr Suffix rdenSuffix = {"ryl.portRdenSuffix", "_rden"};
+
+/// The handshake ports of a signaling standard.
+struct Protocol {
+  Suffix forward;
+  std::optional<Suffix> backward;
+};
+
+constexpr Protocol ValidReadyProtocol = {validSuffix, readySuffix};
+constexpr Protocol FIFOProtocol = {emptySuffix, rdenSuffix};
+constexpr Protocol ValidOnlyProtocol = {validSuffix, std::nullopt};
+} // namespace
+
+static const Protocol *getProtocol(ChannelSignaling signaling) {
+  switch (signaling) {
+  case ChannelSignaling::ValidReady:
+    return &ValidReadyProtocol;
+  case ChannelSignaling::FIFO:
+    return &FIFOProtocol;
+  case ChannelSignaling::ValidOnly:
+    return &ValidOnlyProtocol;
+  }
+  return nullptr;
+}
+
+//===----------------------------------------------------------------------===//
+// Conversions
+//===----------------------------------------------------------------------===//
+
+namespace {
+/// Replaces a channel port by its wires. The channel lives on at both ends:
+///
+///                       -> data ----->
+///   channel -> [unwrap] -> forward --> |ports| -> [wrap] -> channel
+///                       <- backward <-
+class ScalarChannelPort : public vek::PortConversion {
+public:
+  ScalarChannelPort(vek::PortConverterImpl &converter, vek::PortInfo port,
+                    const Protocol &protocol)
+      : PortConversion(converter, port), protocol(protocol) {}
+
+  void buildInputSignals() override;
+  void buildOutputSignals() override;
+  void mapInputSignals(OpBuilder &builder, Operation *inst, Value instValue,
+                       SmallVectorImpl<Value> &newOperands,
+                       ArrayRef<Backedge> newResults) override;
+  void mapOutputSignals(OpBuilder &builder, Operation *inst, Value instValue,
+                        SmallVectorImpl<Value> &newOperands,
+                        ArrayRef<Backedge> newResults) override;
+
+protected:
+  virtual Type getDataType() { return innerType(origPort.type); }
+  virtual Type getHandshakeType() {
+    return IntegerType::get(origPort.type.getContext(), 1);
+  }
+  virtual Wrapped wrap(OpBuilder &builder, Location loc, Type type, Value data,
+                       Value forward) {
+    return wrapChannel(builder, loc, cast<ChannelType>(type), data, forward);
+  }
+  virtual Unwrapped unwrap(OpBuilder &builder, Location loc, Value channel,
+                           Value backward) {
+    return unwrapChannel(builder, loc, channel, backward);
+  }
+
+private:
+  StringRef get(Suffix suffix) { return suffix.get(converter.getModule()); }
+  Value addInput(StringRef role, Type type, vek::PortInfo &port) {
+    return converter.createNewInput(origPort, role + get(inSuffix), type, port);
+  }
+  void addOutput(StringRef role, Type type, Value value, vek::PortInfo &port) {
+    converter.createNewOutput(origPort, role + get(outSuffix), type, value,
+                              port);
+  }
+
+  const Protocol &protocol;
+  vek::PortInfo dataPort, forwardPort, backwardPort;
+};
+
+/// Does the same for an array of channels: each wire becomes an array, and
+/// each element gets its own wrap and unwrap.
+class ArrayChannelPort : public ScalarChannelPort {
+public:
+  using ScalarChannelPort::ScalarChannelPort;
+
+private:
+  Type getDataType() override {
+    return arrayOf(innerType(getPortType().getElementType()));
+  }
+  Type getHandshakeType() override {
+    return arrayOf(ScalarChannelPort::getHandshakeType());
+  }
+  Wrapped wrap(OpBuilder &builder, Location loc, Type type, Value data,
+               Value forward) override;
+  Unwrapped unwrap(OpBuilder &builder, Location loc, Value channel,
+                   Value backward) override;
+
+  vek::ArrayType getPortType() { return cast<vek::ArrayType>(origPort.type); }
+  uint64_t size() { return getPortType().getNumElements(); }
+  Type arrayOf(Type element) { return vek::ArrayType::get(element, size()); }
+  Value getElement(OpBuilder &builder, Location loc, Value array,
+                   uint64_t index);
+};
+} // namespace
+
+void ScalarChannelPort::buildInputSignals() {
+  Type handshake = getHandshakeType();
+  Value data = addInput("", getDataType(), dataPort);
+  Value forward = addInput(get(protocol.forward), handshake, forwardPort);
+
+  Wrapped inside;
+  if (body) {
+    auto builder = OpBuilder::atBlockBegin(body);
+    inside = wrap(builder, origPort.loc, origPort.type, data, forward);
+    body->getArgument(origPort.argNum).replaceAllUsesWith(inside.channel);
+  }
+  if (protocol.backward)
+    addOutput(get(*protocol.backward), handshake, inside.backward,
+              backwardPort);
+}
+
+void ScalarChannelPort::buildOutputSignals() {
+  Type handshake = getHandshakeType();
+  Value backward;
+  if (protocol.backward)
+    backward = addInput(get(*protocol.backward), handshake, backwardPort);
+
+  Unwrapped inside;
+  if (body) {
+    auto builder = OpBuilder::atBlockTerminator(body);
+    Value channel = body->getTerminator()->getOperand(origPort.argNum);
+    inside = unwrap(builder, origPort.loc, channel, backward);
+  }
+  addOutput("", getDataType(), inside.data, dataPort);
+  addOutput(get(protocol.forward), handshake, inside.forward, forwardPort);
+}
+
+void ScalarChannelPort::mapInputSignals(OpBuilder &builder, Operation *inst,
+                                        Value instValue,
+                                        SmallVectorImpl<Value> &newOperands,
+                                        ArrayRef<Backedge> newResults) {
+  Value backward;
+  if (protocol.backward)
+    backward = newResults[backwardPort.argNum];
+  Unwrapped outside = unwrap(builder, inst->getLoc(), instValue, backward);
+  newOperands[dataPort.argNum] = outside.data;
+  newOperands[forwardPort.argNum] = outside.forward;
+}
+
+void ScalarChannelPort::mapOutputSignals(OpBuilder &builder, Operation *inst,
+                                         Value instValue,
+                                         SmallVectorImpl<Value> &newOperands,
+                                         ArrayRef<Backedge> newResults) {
+  Wrapped outside =
+      wrap(builder, inst->getLoc(), instValue.getType(),
+           newResults[dataPort.argNum], newResults[forwardPort.argNum]);
+  instValue.replaceAllUsesWith(outside.channel);
+  if (protocol.backward)
+    newOperands[backwardPort.argNum] = outside.backward;
+}
+
+// An array of backward signals is null where the protocol has none, and so are
+// its elements.
+
+Value ArrayChannelPort::getElement(OpBuilder &builder, Location loc,
+                                   Value array, uint64_t index) {
+  if (!array)
+    return {};
+  Type type = builder.getIntegerType(std::max(1u, llvm::Log2_64_Ceil(size())));
+  Value at = vek::ConstantOp::create(builder, loc, type, index);
+  return vek::ArrayGetOp::create(builder, loc, array, at);
+}
+
+/// Makes an array of `elements`, which start with index 0.
+static Value createArray(OpBuilder &builder, Location loc,
+                         ArrayRef<Value> elements) {
+  if (!elements.front())
+    return {};
+  return vek::ArrayCreateOp::create(builder, loc,
+                                    llvm::to_vector(llvm::reverse(elements)));
+}
+
+Wrapped ArrayChannelPort::wrap(OpBuilder &builder, Location loc, Type type,
+                               Value data, Value forward) {
+  auto element = cast<ChannelType>(cast<vek::ArrayType>(type).getElementType());
+  SmallVector<Value> channels, backward;
+  for (uint64_t i = 0, e = size(); i != e; ++i) {
+    Value oneData = getElement(builder, loc, data, i);
+    Value oneForward = getElement(builder, loc, forward, i);
+    Wrapped one = wrapChannel(builder, loc, element, oneData, oneForward);
+    channels.push_back(one.channel);
+    backward.push_back(one.backward);
+  }
+  return {createArray(builder, loc, channels),
+          createArray(builder, loc, backward)};
+}
+
+Unwrapped ArrayChannelPort::unwrap(OpBuilder &builder, Location loc,
+                                   Value channel, Value backward) {
+  SmallVector<Value> data, forward;
+  for (uint64_t i = 0, e = size(); i != e; ++i) {
+    Value oneChannel = getElement(builder, loc, channel, i);
+    Value oneBackward = getElement(builder, loc, backward, i);
+    Unwrapped one = unwrapChannel(builder, loc, oneChannel, oneBackward);
+    data.push_back(one.data);
+    forward.push_back(one.forward);
+  }
+  return {createArray(builder, loc, data), createArray(builder, loc, forward)};
+}
+
+//===----------------------------------------------------------------------===//
+// Choosing a conversion
+//===----------------------------------------------------------------------===//
+
+/// Returns true if `type` is an array or a struct with a channel at any depth.
+static bool containsChannel(Type type) {
+  auto isOrContains = [](Type part) {
+    return isa<ChannelType>(part) || containsChannel(part);
+  };
+  if (auto array = dyn_cast<vek::ArrayType>(type))
+    return isOrContains(array.getElementType());
+  if (auto fields = dyn_cast<vek::StructType>(type))
+    return llvm::any_of(fields.getElements(), [&](vek::StructField field) {
+      return isOrContains(field.type);
+    });
+  return false;
+}
+
+FailureOr<std::unique_ptr<vek::PortConversion>>
+RYLPortConversionBuilder::build(vek::PortInfo port) {
+  auto refuse = [&](const Twine &message) {
+    converter.getModule().emitOpError(message).attachNote(Location(port.loc));
+    return failure();
+  };
+
+  auto array = dyn_cast<vek::ArrayType>(port.type);
+  auto channel =
+      dyn_cast<ChannelType>(array ? array.getElementType() : port.type);
+  if (!channel) {
+    if (array && containsChannel(array))
+      return refuse("cannot lower port containing channels nested inside an "
+                    "aggregate other than a single array of channels");
+    return PortConversionBuilder::build(port);
+  }
+
+  if (array && (!array.hasConstantSize() || array.getNumElements() == 0))
+    return refuse("cannot lower array-of-channels port with a non-constant or "
+                  "zero-length size");
+  const Protocol *protocol = getProtocol(channel.getSignaling());
+  if (!protocol)
+    return refuse("encountered unknown signaling standard on port '" +
+                  port.name.getValue() + "'");
+  bool needsWrap = port.isInput() ? converter.getBody() != nullptr
+                                  : converter.hasInstances();
+  if (needsWrap && failed(checkWrappable(channel, port.loc)))
+    return failure();
+
+  if (array)
+    return {std::make_unique<ArrayChannelPort>(converter, port, *protocol)};
+  return {std::make_unique<ScalarChannelPort>(converter, port, *protocol)};
+}

@@ -1,0 +1,137 @@
+//===- LowerBundles.cpp - Bundle ports to channel ports -------------------===//
+
+#include "PassSupport.h"
+#include "mlir/Transforms/GreedyPatternRewriteDriver.h"
+
+namespace korvo::ryl {
+#define GEN_PASS_DEF_LOWERRYLBUNDLES
+#include "ryl/Passes.h.inc"
+} // namespace korvo::ryl
+
+using namespace mlir;
+using namespace korvo;
+using namespace korvo::ryl;
+
+namespace {
+/// Replaces a bundle port by one port per channel. The bundle lives on at both
+/// ends, shown here for an input:
+///
+///   bundle -> [unpack] -> to channels ---> |port| -> [pack] -> bundle
+///                      <- from channels <- |port| <-
+///
+/// Each new pack and unpack then cancels against one that the design had.
+class BundlePort : public vek::PortConversion {
+public:
+  using PortConversion::PortConversion;
+
+  void buildInputSignals() override {
+    SmallVector<Value> toChannels = createInputs(ChannelDirection::to);
+    ValueRange fromChannels;
+    if (body) {
+      auto builder = OpBuilder::atBlockBegin(body);
+      auto pack =
+          PackBundleOp::create(builder, origPort.loc, getType(), toChannels);
+      body->getArgument(origPort.argNum).replaceAllUsesWith(pack.getBundle());
+      fromChannels = pack.getFromChannels();
+    }
+    createOutputs(ChannelDirection::from, fromChannels);
+  }
+
+  void buildOutputSignals() override {
+    SmallVector<Value> fromChannels = createInputs(ChannelDirection::from);
+    ValueRange toChannels;
+    if (body) {
+      auto builder = OpBuilder::atBlockTerminator(body);
+      Value bundle = body->getTerminator()->getOperand(origPort.argNum);
+      toChannels =
+          UnpackBundleOp::create(builder, origPort.loc, bundle, fromChannels)
+              .getToChannels();
+    }
+    createOutputs(ChannelDirection::to, toChannels);
+  }
+
+  void mapInputSignals(OpBuilder &builder, Operation *, Value instValue,
+                       SmallVectorImpl<Value> &newOperands,
+                       ArrayRef<Backedge> newResults) override {
+    auto unpack = UnpackBundleOp::create(builder, origPort.loc, instValue,
+                                         getOutputs(newResults));
+    setInputs(newOperands, unpack.getToChannels());
+  }
+
+  void mapOutputSignals(OpBuilder &builder, Operation *, Value instValue,
+                        SmallVectorImpl<Value> &newOperands,
+                        ArrayRef<Backedge> newResults) override {
+    auto pack = PackBundleOp::create(builder, origPort.loc, getType(),
+                                     getOutputs(newResults));
+    setInputs(newOperands, pack.getFromChannels());
+    instValue.replaceAllUsesWith(pack.getBundle());
+  }
+
+private:
+  ChannelBundleType getType() { return cast<ChannelBundleType>(origPort.type); }
+
+  SmallVector<Value> createInputs(ChannelDirection direction) {
+    SmallVector<Value> args;
+    for (BundledChannel channel : getType().getChannels(direction))
+      args.push_back(
+          converter.createNewInput(origPort, "_" + channel.name.getValue(),
+                                   channel.type, newInputs.emplace_back()));
+    return args;
+  }
+
+  void createOutputs(ChannelDirection direction, ValueRange values) {
+    for (auto [i, channel] : llvm::enumerate(getType().getChannels(direction)))
+      converter.createNewOutput(origPort, "_" + channel.name.getValue(),
+                                channel.type, body ? values[i] : Value(),
+                                newOutputs.emplace_back());
+  }
+
+  SmallVector<Value> getOutputs(ArrayRef<Backedge> newResults) {
+    return llvm::map_to_vector(newOutputs, [&](const vek::PortInfo &port) {
+      return Value(newResults[port.argNum]);
+    });
+  }
+
+  void setInputs(SmallVectorImpl<Value> &newOperands, ValueRange channels) {
+    for (auto [port, channel] : llvm::zip_equal(newInputs, channels))
+      newOperands[port.argNum] = channel;
+  }
+
+  SmallVector<vek::PortInfo, 1> newInputs;
+  SmallVector<vek::PortInfo, 1> newOutputs;
+};
+
+struct RYLBundleConversionBuilder : vek::PortConversionBuilder {
+  using PortConversionBuilder::PortConversionBuilder;
+
+  FailureOr<std::unique_ptr<vek::PortConversion>>
+  build(vek::PortInfo port) override {
+    if (isa<ChannelBundleType>(port.type))
+      return {std::make_unique<BundlePort>(converter, port)};
+    return PortConversionBuilder::build(port);
+  }
+};
+
+struct RYLBundlesPass : ryl::impl::LowerRYLBundlesBase<RYLBundlesPass> {
+  void runOnOperation() override {
+    ModuleOp top = getOperation();
+    if (failed(ryl::detail::convertPorts<RYLBundleConversionBuilder>(top)))
+      return signalPassFailure();
+
+    RewritePatternSet patterns(&getContext());
+    PackBundleOp::getCanonicalizationPatterns(patterns, &getContext());
+    UnpackBundleOp::getCanonicalizationPatterns(patterns, &getContext());
+    if (failed(applyPatternsGreedily(top, std::move(patterns))))
+      signalPassFailure();
+
+    top.walk([&](PackBundleOp pack) {
+      pack.emitError("PackBundleOp should have been canonicalized away by now");
+      signalPassFailure();
+    });
+  }
+};
+} // namespace
+
+std::unique_ptr<Pass> ryl::createRYLBundleLoweringPass() {
+  return std::make_unique<RYLBundlesPass>();
+}

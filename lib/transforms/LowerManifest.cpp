@@ -1,0 +1,169 @@
+//===- LowerManifest.cpp - The compressed manifest as hardware ------------===//
+
+#include "VEKPatterns.h"
+#include "korvo/gald/Ops.h"
+
+using namespace mlir;
+using namespace korvo;
+using namespace korvo::ryl;
+
+static constexpr StringLiteral romName = "__RYL_Manifest_ROM";
+static constexpr unsigned romAddressWidth = 29;
+
+/// Returns the words of the ROM: the number of bytes, then the bytes, eight to
+/// a word with the first in the lowest bits.
+static SmallVector<int64_t> getRomWords(ArrayRef<uint8_t> bytes) {
+  SmallVector<int64_t> words(1 + llvm::divideCeil(bytes.size(), 8));
+  words.front() = bytes.size();
+  for (auto [i, byte] : llvm::enumerate(bytes))
+    words[1 + i / 8] |= uint64_t(byte) << (i % 8 * 8);
+  return words;
+}
+
+/// Declares a `Variable` that always holds the array `elements`.
+template <typename Variable>
+static Value createTable(ImplicitLocOpBuilder &builder, Type type,
+                         ArrayAttr elements) {
+  Value contents = vek::AggregateConstantOp::create(builder, type, elements);
+  Value table = Variable::create(builder, type);
+  zov::AssignOp::create(builder, table, contents);
+  return table;
+}
+
+namespace {
+/// Lowers the manifest to a ROM that answers two clock edges after it is asked:
+///
+///   address -> [low bits] -> [register] -> [words] -> [register] -> data
+struct ManifestRomLowering : OpConversionPattern<CompressedManifestOp> {
+  using Base::Base;
+
+  LogicalResult
+  matchAndRewrite(CompressedManifestOp op, OpAdaptor,
+                  ConversionPatternRewriter &rewriter) const override {
+    if (failed(createRomModule(op, rewriter)))
+      return failure();
+    rewriter.eraseOp(op);
+    return success();
+  }
+
+  static LogicalResult createRomModule(CompressedManifestOp op,
+                                       ConversionPatternRewriter &rewriter);
+};
+
+/// Builds the ROM, and also hands the bytes to the cosimulation:
+///
+///   instance of __RYLManifest { bytes -> instance of Cosim_Manifest }
+struct CosimManifestLowering : OpConversionPattern<CompressedManifestOp> {
+  using Base::Base;
+
+  LogicalResult
+  matchAndRewrite(CompressedManifestOp op, OpAdaptor,
+                  ConversionPatternRewriter &rewriter) const override;
+};
+} // namespace
+
+LogicalResult
+ManifestRomLowering::createRomModule(CompressedManifestOp op,
+                                     ConversionPatternRewriter &rewriter) {
+  ArrayRef<uint8_t> bytes = op.getCompressedManifest().getData();
+  if (1 + llvm::divideCeil(bytes.size(), 8) > (uint64_t(1) << romAddressWidth))
+    return op.emitOpError("is too large for the manifest ROM");
+
+  // A design that reads the ROM declares it, and the real one takes its place.
+  auto top = op->getParentOfType<ModuleOp>();
+  if (Operation *existing = top.lookupSymbol(romName)) {
+    if (!isa<vek::VEKModuleExternOp>(existing))
+      return rewriter.notifyMatchFailure(
+          op, "Found " + romName + " but it wasn't an VEKModuleExternOp");
+    rewriter.eraseOp(existing);
+  }
+
+  ImplicitLocOpBuilder builder(op.getLoc(), rewriter);
+  builder.setInsertionPointToStart(top.getBody());
+  Type word = builder.getI64Type();
+  vek::PortInfo ports[] = {
+      vek::inputPort(builder.getStringAttr("clk"),
+                     builder.getType<plim::ClockType>()),
+      vek::inputPort(builder.getStringAttr("address"),
+                     builder.getIntegerType(romAddressWidth)),
+      vek::outputPort(builder.getStringAttr("data"), word)};
+  Block *body =
+      vek::VEKModuleOp::create(builder, builder.getStringAttr(romName), ports)
+          .getBody();
+  Value clk = body->getArgument(0), address = body->getArgument(1);
+
+  builder.setInsertionPointToStart(body);
+  SmallVector<int64_t> words = getRomWords(bytes);
+  Value rom = createTable<zov::RegOp>(
+      builder, vek::UnpackedArrayType::get(word, words.size()),
+      builder.getI64ArrayAttr(words));
+  Type indexType = builder.getIntegerType(llvm::Log2_64_Ceil(words.size()));
+  Value index = gald::ExtractOp::create(builder, indexType, address, 0);
+  index = plim::CompRegOp::create(builder, index, clk);
+  Value slot = zov::ArrayIndexInOutOp::create(builder, rom, index);
+  Value data = zov::ReadInOutOp::create(builder, slot);
+  data = plim::CompRegOp::create(builder, data, clk);
+
+  Operation *output = body->getTerminator();
+  rewriter.modifyOpInPlace(output, [&] { output->setOperands(data); });
+  return success();
+}
+
+static ArrayAttr getByteArrayAttr(Builder &builder, ArrayRef<uint8_t> bytes) {
+  std::array<Attribute, 256> attrs;
+  for (auto [value, attr] : llvm::enumerate(attrs))
+    attr = builder.getIntegerAttr(builder.getI8Type(), APInt(8, value));
+  return builder.getArrayAttr(
+      llvm::map_to_vector(bytes, [&](uint8_t byte) { return attrs[byte]; }));
+}
+
+LogicalResult CosimManifestLowering::matchAndRewrite(
+    CompressedManifestOp op, OpAdaptor,
+    ConversionPatternRewriter &rewriter) const {
+  ArrayRef<uint8_t> bytes = op.getCompressedManifest().getData();
+  if (bytes.size() > INT32_MAX)
+    return op.emitOpError("is too large for the cosimulation manifest module");
+  if (failed(ManifestRomLowering::createRomModule(op, rewriter)))
+    return failure();
+
+  ImplicitLocOpBuilder builder(op.getLoc(), rewriter);
+  builder.setInsertionPointToEnd(op->getParentOfType<ModuleOp>().getBody());
+  constexpr StringLiteral sizeName = "COMPRESSED_MANIFEST_SIZE";
+  auto size = vek::ParamDeclAttr::get(sizeName, builder.getI32Type());
+  Type byte = builder.getI8Type();
+  vek::PortInfo port = vek::inputPort(
+      builder.getStringAttr("compressed_manifest"),
+      builder.getType<vek::ArrayType>(byte, vek::ParamDeclRefAttr::get(size)));
+  StringAttr sinkName = builder.getStringAttr("Cosim_Manifest");
+  auto sink = vek::VEKModuleExternOp::create(builder, sinkName, port, sinkName,
+                                             builder.getArrayAttr({size}));
+  auto holder =
+      vek::VEKModuleOp::create(builder, builder.getStringAttr("__RYLManifest"),
+                               ArrayRef<vek::PortInfo>());
+
+  builder.setInsertionPointToStart(holder.getBody());
+  Value table = createTable<zov::LogicOp>(
+      builder, vek::ArrayType::get(byte, bytes.size()),
+      getByteArrayAttr(builder, bytes));
+  Value contents = zov::ReadInOutOp::create(builder, table);
+  StringAttr instanceName = builder.getStringAttr("__manifest");
+  vek::InstanceOp::create(
+      builder, sink, instanceName, contents,
+      builder.getArrayAttr({vek::ParamDeclAttr::get(
+          sizeName, builder.getI32IntegerAttr(bytes.size()))}));
+
+  builder.setInsertionPoint(op);
+  vek::InstanceOp::create(builder, holder, instanceName, ValueRange());
+  rewriter.eraseOp(op);
+  return success();
+}
+
+void ryl::detail::populateManifestPatterns(RewritePatternSet &patterns,
+                                           StringRef platform) {
+  if (platform == "fpga")
+    patterns.add<ManifestRomLowering>(patterns.getContext());
+  else if (platform == "cosim")
+    patterns.add<CosimManifestLowering>(patterns.getContext());
+  else
+    patterns.add<RemoveOpLowering<CompressedManifestOp>>(patterns.getContext());
+}

@@ -1,0 +1,186 @@
+//===- LowerToVEK.cpp - From channels to wires ----------------------------===//
+
+#include "PassSupport.h"
+#include "VEKPatterns.h"
+#include "mlir/Transforms/GreedyPatternRewriteDriver.h"
+
+namespace korvo::ryl {
+#define GEN_PASS_DEF_LOWERRYLTOVEK
+#include "ryl/Passes.h.inc"
+} // namespace korvo::ryl
+
+using namespace mlir;
+using namespace korvo;
+using namespace korvo::ryl;
+using namespace korvo::ryl::detail;
+
+//===----------------------------------------------------------------------===//
+// Conversions
+//===----------------------------------------------------------------------===//
+
+namespace {
+/// Runs an operation's canonicalization as a conversion pattern.
+template <typename Op>
+struct CanonicalizerOpLowering : OpConversionPattern<Op> {
+  using OpConversionPattern<Op>::OpConversionPattern;
+
+  LogicalResult
+  matchAndRewrite(Op op, typename Op::Adaptor,
+                  ConversionPatternRewriter &rewriter) const override {
+    if (failed(Op::canonicalize(op, rewriter)))
+      return rewriter.notifyMatchFailure(op, "canonicalizer failed");
+    return success();
+  }
+};
+} // namespace
+
+static LogicalResult foldBundles(ModuleOp top) {
+  ConversionTarget target(*top.getContext());
+  target.markUnknownOpDynamicallyLegal([](Operation *) { return true; });
+  target.addIllegalOp<PackBundleOp, UnpackBundleOp>();
+
+  RewritePatternSet patterns(top.getContext());
+  patterns.add<CanonicalizerOpLowering<PackBundleOp>,
+               CanonicalizerOpLowering<UnpackBundleOp>>(top.getContext());
+  return applyConversionAtOnce(top, target, std::move(patterns));
+}
+
+/// Marks as legal what the structures and the snoops are lowered to.
+static void addLegalHardware(ConversionTarget &target) {
+  target.addLegalDialect<gald::GaldDialect, plim::PlimDialect, vek::VEKDialect,
+                         zov::ZOVDialect>();
+  target.addLegalOp<WrapValidReadyOp, UnwrapValidReadyOp, WrapFIFOOp,
+                    UnwrapFIFOOp, WrapValidOnlyOp, UnwrapValidOnlyOp,
+                    WrapWindow, UnwrapWindow>();
+}
+
+static LogicalResult lowerStructures(ModuleOp top, StringRef platform) {
+  ConversionTarget target(*top.getContext());
+  addLegalHardware(target);
+  target.addLegalOp<SnoopValidReadyOp, SnoopTransactionOp>();
+  target.addIllegalOp<PipelineStageOp, WrapZOVInterfaceOp, UnwrapZOVInterfaceOp,
+                      CosimToHostEndpointOp, CosimFromHostEndpointOp,
+                      CompressedManifestOp>();
+  // A null source of data without a width is neither legal nor illegal, and so
+  // is left to the final check.
+  target.addDynamicallyLegalOp<NullSourceOp>([](NullSourceOp op) {
+    return getWidth(op.getType()) < 0 ? std::nullopt : std::optional(false);
+  });
+
+  RYLVEKBuilder declarations(top);
+  RewritePatternSet patterns(top.getContext());
+  populateStructurePatterns(patterns, declarations);
+  populateManifestPatterns(patterns, platform);
+  return applyPartialConversion(top, target, std::move(patterns));
+}
+
+static LogicalResult removeSnoops(ModuleOp top) {
+  ConversionTarget target(*top.getContext());
+  addLegalHardware(target);
+  target.addIllegalOp<SnoopValidReadyOp, SnoopTransactionOp>();
+
+  RewritePatternSet patterns(top.getContext());
+  populateSnoopPatterns(patterns);
+  return applyConversionAtOnce(top, target, std::move(patterns));
+}
+
+//===----------------------------------------------------------------------===//
+// What is left of the channels
+//===----------------------------------------------------------------------===//
+
+namespace {
+/// Finds channels in types, and remembers the answer for each type.
+class ChannelFinder {
+public:
+  ChannelFinder() {
+    walker.addWalk([](ChannelType) { return WalkResult::interrupt(); });
+  }
+
+  bool typeContainsChannel(Type type) {
+    return !isa<IntegerType>(type) && walker.walk(type).wasInterrupted();
+  }
+
+  bool inAnyOf(TypeRange types) {
+    return llvm::any_of(types,
+                        [&](Type type) { return typeContainsChannel(type); });
+  }
+
+  bool inOperandsOrResults(Operation *op) {
+    return inAnyOf(op->getResultTypes()) || inAnyOf(op->getOperandTypes());
+  }
+
+  bool inBlockArguments(Operation *op) {
+    for (Region &region : op->getRegions())
+      for (Block &block : region)
+        if (inAnyOf(ValueRange(block.getArguments())))
+          return true;
+    return false;
+  }
+
+private:
+  AttrTypeWalker walker;
+};
+} // namespace
+
+/// Joins each wrap with its unwrap. Operations without a channel stay as they
+/// are, however they could be simplified.
+static void canonicalizeChannelOps(ModuleOp top, ChannelFinder &channels) {
+  SmallVector<Operation *> ops;
+  DenseSet<OperationName> seen;
+  RewritePatternSet patterns(top.getContext());
+  top.walk([&](Operation *op) {
+    if (!channels.inOperandsOrResults(op))
+      return;
+    ops.push_back(op);
+    if (op->isRegistered() && seen.insert(op->getName()).second)
+      op->getName().getCanonicalizationPatterns(patterns, top.getContext());
+  });
+
+  GreedyRewriteConfig config;
+  config.setStrictness(GreedyRewriteStrictness::ExistingAndNewOps);
+  // Whatever this leaves undone, the final check reports.
+  (void)applyOpPatternsGreedily(ops, std::move(patterns), config);
+}
+
+static LogicalResult verifyNoChannelsRemain(ModuleOp top,
+                                            ChannelFinder &channels) {
+  constexpr unsigned maxErrors = 10;
+  unsigned numErrors = 0;
+  top.walk([&](Operation *op) {
+    if (op->hasTrait<OperatesOnRYLTypes>())
+      return WalkResult::advance();
+    if (isa_and_present<RYLDialect>(op->getDialect()))
+      op->emitError("lower-ryl-to-vek left behind a channel operation");
+    else if (channels.inOperandsOrResults(op) || channels.inBlockArguments(op))
+      op->emitError("lower-ryl-to-vek left behind a channel-typed value");
+    else
+      return WalkResult::advance();
+    return ++numErrors < maxErrors ? WalkResult::advance()
+                                   : WalkResult::interrupt();
+  });
+  return success(numErrors == 0);
+}
+
+//===----------------------------------------------------------------------===//
+// The pass
+//===----------------------------------------------------------------------===//
+
+namespace {
+struct RYLtoVEKPass : ryl::impl::LowerRYLtoVEKBase<RYLtoVEKPass> {
+  void runOnOperation() override {
+    ModuleOp top = getOperation();
+    if (failed(foldBundles(top)) || failed(lowerStructures(top, platform)) ||
+        failed(removeSnoops(top)))
+      return signalPassFailure();
+
+    ChannelFinder channels;
+    canonicalizeChannelOps(top, channels);
+    if (failed(verifyNoChannelsRemain(top, channels)))
+      signalPassFailure();
+  }
+};
+} // namespace
+
+std::unique_ptr<Pass> ryl::createRYLtoVEKPass() {
+  return std::make_unique<RYLtoVEKPass>();
+}

@@ -1,0 +1,234 @@
+//===- LowerTypes.cpp - Windows to structs and unions ---------------------===//
+
+#include "PassSupport.h"
+#include "korvo/support/TypeConversion.h"
+#include "llvm/ADT/TypeSwitch.h"
+
+namespace korvo::ryl {
+#define GEN_PASS_DEF_LOWERRYLTYPES
+#include "ryl/Passes.h.inc"
+} // namespace korvo::ryl
+
+using namespace mlir;
+using namespace korvo;
+using namespace korvo::ryl;
+
+//===----------------------------------------------------------------------===//
+// Types
+//===----------------------------------------------------------------------===//
+
+namespace {
+/// Lowers the windows in a type, but not those inside channels and bundles.
+class LowerTypesConverter : public TypeConverter {
+public:
+  LowerTypesConverter();
+
+private:
+  Type convertParts(Type type) const;
+  Type convertStored(Type type) const;
+};
+} // namespace
+
+/// Reads `value` as a `type` that differs from its own in windows further down.
+/// A window has the width of its lowered type, so the wires are the same.
+static Value castAggregate(OpBuilder &builder, Type type, Value value,
+                           Location loc) {
+  if (vek::getBitWidth(type) < 0)
+    return {};
+  return vek::BitcastOp::create(builder, loc, type, value);
+}
+
+static Value wrapMaterialization(OpBuilder &builder, Type type,
+                                 ValueRange inputs, Location loc) {
+  if (inputs.size() != 1)
+    return {};
+  if (!isa<WindowType>(type))
+    return castAggregate(builder, type, inputs.front(), loc);
+  return builder.createOrFold<WrapWindow>(loc, type, inputs.front());
+}
+
+static Value unwrapMaterialization(OpBuilder &builder, Type type,
+                                   ValueRange inputs, Location loc) {
+  if (inputs.size() != 1)
+    return {};
+  if (!isa<WindowType>(inputs.front().getType()))
+    return castAggregate(builder, type, inputs.front(), loc);
+  return builder.createOrFold<UnwrapWindow>(loc, type, inputs.front());
+}
+
+LowerTypesConverter::LowerTypesConverter() {
+  addConversion([this](Type type) {
+    return TypeSwitch<Type, Type>(type)
+        .Case([](WindowType window) { return window.getLoweredType(); })
+        .Case<vek::ArrayType, vek::StructType, vek::UnionType, ListType,
+              vek::TypeAliasType>([&](Type type) { return convertParts(type); })
+        .Case([&](zov::StorageType storage) {
+          return zov::StorageType::get(convertStored(storage.getElementType()));
+        })
+        .Default(type);
+  });
+  addSourceMaterialization(wrapMaterialization);
+  addTargetMaterialization(unwrapMaterialization);
+}
+
+Type LowerTypesConverter::convertParts(Type type) const {
+  SmallVector<Attribute> attrs;
+  SmallVector<Type> parts;
+  type.walkImmediateSubElements(
+      [&](Attribute attr) { attrs.push_back(attr); },
+      [&](Type part) { parts.push_back(convertType(part)); });
+  return type.replaceImmediateSubElements(attrs, parts);
+}
+
+/// What is stored must change with what is read and written, so in storage, and
+/// only there, the elements of an unpacked array are lowered too.
+Type LowerTypesConverter::convertStored(Type type) const {
+  auto array = dyn_cast<vek::UnpackedArrayType>(type);
+  if (!array)
+    return convertType(type);
+  return vek::UnpackedArrayType::get(type.getContext(),
+                                     convertStored(array.getElementType()),
+                                     array.getSizeAttr());
+}
+
+//===----------------------------------------------------------------------===//
+// Operations
+//===----------------------------------------------------------------------===//
+
+namespace {
+/// Tells which operations are done with, and which must keep their windows.
+class WindowUses {
+public:
+  WindowUses(ModuleOp top, const TypeConverter &converter);
+
+  bool containsWindowType(Type type) const { return !converter.isLegal(type); }
+
+  /// Returns true if `op` has no window that can be lowered now.
+  bool isLowered(Operation *op) const;
+
+  /// Returns true if the window side of `conversion`, an operation between a
+  /// type with windows and its lowered form, touches a channel's data.
+  bool bordersChannel(Operation *conversion) const;
+
+private:
+  bool isTiedToChannel(Operation *op) const;
+
+  const TypeConverter &converter;
+  /// The interfaces whose data must still match a channel's.
+  DenseSet<StringAttr> channelInterfaces;
+};
+
+struct InterfaceSignalLowering : OpConversionPattern<zov::InterfaceSignalOp> {
+  using Base::Base;
+
+  LogicalResult
+  matchAndRewrite(zov::InterfaceSignalOp signal, OpAdaptor,
+                  ConversionPatternRewriter &rewriter) const override {
+    Type type = getTypeConverter()->convertType(signal.getType());
+    rewriter.modifyOpInPlace(signal, [&] { signal.setType(type); });
+    return success();
+  }
+};
+} // namespace
+
+WindowUses::WindowUses(ModuleOp top, const TypeConverter &converter)
+    : converter(converter) {
+  top.walk([&](Operation *op) {
+    TypeSwitch<Operation *>(op).Case<WrapZOVInterfaceOp, UnwrapZOVInterfaceOp>(
+        [&](auto wrap) {
+          SymbolRefAttr modport = wrap.getIface().getType().getModport();
+          channelInterfaces.insert(modport.getRootReference());
+        });
+  });
+}
+
+/// Returns true if the data type of `op` must stay that of a channel, which
+/// this pass does not change.
+bool WindowUses::isTiedToChannel(Operation *op) const {
+  return TypeSwitch<Operation *, bool>(op)
+      .Case<ChannelOpInterface, SnoopValidReadyOp, SnoopTransactionOp>(
+          [](auto) { return true; })
+      .Case([&](zov::InterfaceSignalOp signal) {
+        return channelInterfaces.contains(
+            signal.getParentOp().getSymNameAttr());
+      })
+      .Case<zov::ReadInterfaceSignalOp, zov::AssignInterfaceSignalOp>(
+          [&](auto access) {
+            return channelInterfaces.contains(
+                access.getIface().getType().getInterface().getAttr());
+          })
+      .Default(false);
+}
+
+bool WindowUses::isLowered(Operation *op) const {
+  if (auto module = dyn_cast<vek::VEKMutableModuleLike>(op))
+    return llvm::none_of(module.getVEKModuleType().getPorts(),
+                         [&](const vek::ModulePort &port) {
+                           return containsWindowType(port.type);
+                         });
+  auto signal = dyn_cast<zov::InterfaceSignalOp>(op);
+  bool hasWindow =
+      signal ? containsWindowType(signal.getType()) : !converter.isLegal(op);
+  return !hasWindow || isTiedToChannel(op);
+}
+
+bool WindowUses::bordersChannel(Operation *conversion) const {
+  auto isTied = [&](Operation *op) { return op && isTiedToChannel(op); };
+  Value input = conversion->getOperand(0), output = conversion->getResult(0);
+  return (containsWindowType(input.getType()) &&
+          isTied(input.getDefiningOp())) ||
+         (containsWindowType(output.getType()) &&
+          llvm::any_of(output.getUsers(), isTied));
+}
+
+//===----------------------------------------------------------------------===//
+// The pass
+//===----------------------------------------------------------------------===//
+
+/// Lowers the types. A window wrap or unwrap appears wherever a lowered value
+/// meets an operation that still has the window.
+static LogicalResult convertTypes(ModuleOp top, const TypeConverter &converter,
+                                  const WindowUses &uses) {
+  MLIRContext *context = top.getContext();
+  ConversionTarget target(*context);
+  target.addLegalOp<WrapWindow, UnwrapWindow>();
+  target.markUnknownOpDynamicallyLegal(
+      [&](Operation *op) { return uses.isLowered(op); });
+
+  RewritePatternSet patterns(context);
+  patterns.add<InterfaceSignalLowering, TypeConversionPattern>(converter,
+                                                               context);
+  return applyPartialConversion(top, target, std::move(patterns));
+}
+
+/// Cancels the wraps against the unwraps. Only those beside a channel may stay.
+static LogicalResult removeWindowOps(ModuleOp top, const WindowUses &uses) {
+  MLIRContext *context = top.getContext();
+  ConversionTarget target(*context);
+  target.addDynamicallyLegalOp<WrapWindow, UnwrapWindow>(
+      [&](Operation *op) { return uses.bordersChannel(op); });
+  target.addDynamicallyLegalOp<vek::BitcastOp>([&](Operation *op) {
+    return uses.isLowered(op) || uses.bordersChannel(op);
+  });
+
+  RewritePatternSet patterns(context);
+  WrapWindow::getCanonicalizationPatterns(patterns, context);
+  return ryl::detail::applyConversionAtOnce(top, target, std::move(patterns));
+}
+
+namespace {
+struct RYLLowerTypesPass : ryl::impl::LowerRYLTypesBase<RYLLowerTypesPass> {
+  void runOnOperation() override {
+    LowerTypesConverter converter;
+    WindowUses uses(getOperation(), converter);
+    if (failed(convertTypes(getOperation(), converter, uses)))
+      signalPassFailure();
+    if (failed(removeWindowOps(getOperation(), uses)))
+      signalPassFailure();
+  }
+};
+} // namespace
+
+std::unique_ptr<Pass> ryl::createRYLTypeLoweringPass() {
+  return std::make_unique<RYLLowerTypesPass>();
+}

@@ -1,0 +1,71 @@
+//===- PassSupport.cpp - What several passes share ------------------------===//
+
+#include "PassSupport.h"
+
+using namespace mlir;
+
+namespace korvo::ryl::detail {
+
+LogicalResult checkWrappable(ChannelType type, Location loc) {
+  if (type.getSignaling() == ChannelSignaling::ValidOnly &&
+      type.getDataDelay() != 0)
+    return emitError(loc)
+           << "cannot build a ValidOnly channel with a data delay: " << type;
+  return success();
+}
+
+Wrapped wrapChannel(OpBuilder &builder, Location loc, ChannelType type,
+                    Value data, Value forward) {
+  Type bit = forward.getType();
+  switch (type.getSignaling()) {
+  case ChannelSignaling::ValidReady: {
+    auto wrap =
+        WrapValidReadyOp::create(builder, loc, type, bit, data, forward);
+    return {wrap.getChanOutput(), wrap.getReady()};
+  }
+  case ChannelSignaling::FIFO: {
+    auto wrap = WrapFIFOOp::create(builder, loc, type, bit, data, forward);
+    return {wrap.getChanOutput(), wrap.getRden()};
+  }
+  case ChannelSignaling::ValidOnly:
+    return {WrapValidOnlyOp::create(builder, loc, type, data, forward), {}};
+  }
+  llvm_unreachable("unknown signaling standard");
+}
+
+Unwrapped unwrapChannel(OpBuilder &builder, Location loc, Value channel,
+                        Value backward) {
+  auto signalsOf = [](Operation *unwrap) {
+    return Unwrapped{unwrap->getResult(0), unwrap->getResult(1)};
+  };
+  switch (cast<ChannelType>(channel.getType()).getSignaling()) {
+  case ChannelSignaling::ValidReady:
+    return signalsOf(
+        UnwrapValidReadyOp::create(builder, loc, channel, backward));
+  case ChannelSignaling::FIFO:
+    return signalsOf(UnwrapFIFOOp::create(builder, loc, channel, backward));
+  case ChannelSignaling::ValidOnly:
+    return signalsOf(UnwrapValidOnlyOp::create(builder, loc, channel));
+  }
+  llvm_unreachable("unknown signaling standard");
+}
+
+Value createBit(OpBuilder &builder, Location loc, bool value) {
+  return vek::ConstantOp::create(builder, loc, builder.getBoolAttr(value));
+}
+
+void copyDialectAttrs(Operation *from, Operation *to) {
+  for (NamedAttribute attr : from->getDiscardableAttrDictionary())
+    if (attr.getName().getValue().contains('.'))
+      to->setDiscardableAttr(attr.getName(), attr.getValue());
+}
+
+LogicalResult applyConversionAtOnce(Operation *top,
+                                    const ConversionTarget &target,
+                                    const FrozenRewritePatternSet &patterns) {
+  ConversionConfig config;
+  config.allowPatternRollback = false;
+  return applyPartialConversion(top, target, patterns, config);
+}
+
+} // namespace korvo::ryl::detail

@@ -1,0 +1,75 @@
+//===- PassSupport.h - What several passes share ----------------*- C++ -*-===//
+
+#ifndef RYL_LIB_TRANSFORMS_PASSSUPPORT_H
+#define RYL_LIB_TRANSFORMS_PASSSUPPORT_H
+
+#include "korvo/gald/Ops.h"
+#include "korvo/vek/PortConverter.h"
+#include "mlir/Transforms/DialectConversion.h"
+#include "ryl/Ops.h"
+#include "ryl/Passes.h"
+
+namespace korvo::ryl::detail {
+
+//===----------------------------------------------------------------------===//
+// Handshakes
+//===----------------------------------------------------------------------===//
+
+// Besides its data, a channel has a *forward* signal that runs with the data
+// (valid or empty) and, unless it is ValidOnly, a *backward* signal that runs
+// against it (ready or rden).
+
+struct Wrapped {
+  Value channel;
+  Value backward;
+};
+
+struct Unwrapped {
+  Value data;
+  Value forward;
+};
+
+/// Fails with an error at `loc` if no wrap can make a channel of this type.
+LogicalResult checkWrappable(ChannelType type, Location loc);
+
+/// Builds the wrap that makes a channel of exactly `type`.
+Wrapped wrapChannel(OpBuilder &builder, Location loc, ChannelType type,
+                    Value data, Value forward);
+
+/// Builds the unwrap of `channel`. A ValidOnly channel ignores `backward`.
+Unwrapped unwrapChannel(OpBuilder &builder, Location loc, Value channel,
+                        Value backward);
+
+//===----------------------------------------------------------------------===//
+// Other helpers
+//===----------------------------------------------------------------------===//
+
+Value createBit(OpBuilder &builder, Location loc, bool value);
+
+/// Gives the new operation `to` the attributes of `from` that have a dot in
+/// their names.
+void copyDialectAttrs(Operation *from, Operation *to);
+
+/// Runs a partial conversion in which each rewrite takes effect at once, for
+/// patterns that follow uses and definitions. Nothing is rolled back.
+LogicalResult
+applyConversionAtOnce(Operation *top, const mlir::ConversionTarget &target,
+                      const mlir::FrozenRewritePatternSet &patterns);
+
+/// Converts the ports of each module directly in `top`, in order, with the
+/// conversions that a `Builder` picks. Stops at the first failure.
+template <typename Builder>
+LogicalResult convertPorts(mlir::ModuleOp top) {
+  vek::InstanceGraph graph(top);
+  for (auto module : top.getOps<vek::VEKMutableModuleLike>()) {
+    vek::PortConverterImpl converter(*graph.lookup(module.getModuleNameAttr()));
+    converter.setBuilder(std::make_unique<Builder>(converter));
+    if (failed(converter.run()))
+      return failure();
+  }
+  return success();
+}
+
+} // namespace korvo::ryl::detail
+
+#endif // RYL_LIB_TRANSFORMS_PASSSUPPORT_H

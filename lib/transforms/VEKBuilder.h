@@ -1,0 +1,76 @@
+//===- VEKBuilder.h - Declarations that the lowerings rely on ---*- C++ -*-===//
+
+#ifndef RYL_LIB_TRANSFORMS_VEKBUILDER_H
+#define RYL_LIB_TRANSFORMS_VEKBUILDER_H
+
+#include "ryl/Ops.h"
+#include "llvm/ADT/StringSet.h"
+
+namespace korvo::ryl::detail {
+
+/// Declares the hardware that the lowerings instantiate but do not define. Each
+/// declaration is made once, at the head of the top operation, when it is first
+/// asked for. A builder serves one run of one pass.
+class RYLVEKBuilder : public mlir::ImplicitLocOpBuilder {
+public:
+  static constexpr StringLiteral validStr = "valid";
+  static constexpr StringLiteral readyStr = "ready";
+  static constexpr StringLiteral dataStr = "data";
+  /// The modport of the side that sends the channel.
+  static constexpr StringLiteral sinkStr = "sink";
+  /// The modport of the side that receives it.
+  static constexpr StringLiteral sourceStr = "source";
+  static constexpr StringLiteral interfacePrefix = "IValidReady_";
+
+  explicit RYLVEKBuilder(Operation *top);
+
+  zov::InterfaceOp getOrConstructInterface(ChannelType channel);
+
+  /// Each of these takes a name that is free in `symbolTable`.
+  vek::VEKModuleExternOp declareStage(Operation *symbolTable,
+                                      PipelineStageOp stage);
+  vek::VEKModuleExternOp
+  declareCosimEndpointToHostModule(Operation *symbolTable);
+  vek::VEKModuleExternOp
+  declareCosimEndpointFromHostModule(Operation *symbolTable);
+
+  /// Returns the parameters of a stage instance.
+  ArrayAttr getStageParameterList(Attribute width);
+
+  plim::ClockType getClockType() { return getType<plim::ClockType>(); }
+
+private:
+  /// The names that are taken in one symbol table.
+  struct Names {
+    llvm::StringSet<> taken;
+    /// The last number that was appended to each base name.
+    llvm::StringMap<unsigned> lastSuffix;
+  };
+
+  StringAttr constructUniqueSymbol(Operation *symbolTable, StringRef proposal);
+  StringAttr constructInterfaceName(ChannelType channel);
+  zov::InterfaceOp constructInterface(ChannelType channel);
+  vek::VEKModuleExternOp declareClocked(Operation *symbolTable, StringRef name,
+                                        ArrayRef<vek::PortInfo> dataPorts,
+                                        ArrayAttr parameters);
+  vek::PortInfo input(StringRef name, Type type);
+  vek::PortInfo output(StringRef name, Type type);
+
+  DenseMap<Operation *, Names> names;
+  DenseMap<ChannelType, zov::InterfaceOp> interfaces;
+  /// By data type.
+  DenseMap<Type, vek::VEKModuleExternOp> stages;
+  vek::VEKModuleExternOp toHostEndpoint;
+  vek::VEKModuleExternOp fromHostEndpoint;
+};
+
+/// Returns the text by which a cosimulation host knows `type`.
+StringAttr getTypeID(Type type);
+
+/// Returns the width of the data that a channel carries, or of any other type.
+/// It is negative if unknown.
+int64_t getWidth(Type type);
+
+} // namespace korvo::ryl::detail
+
+#endif // RYL_LIB_TRANSFORMS_VEKBUILDER_H

@@ -1,0 +1,39 @@
+//===- VEKPatterns.h - The patterns of lower-ryl-to-vek ---------*- C++ -*-===//
+
+#ifndef RYL_LIB_TRANSFORMS_VEKPATTERNS_H
+#define RYL_LIB_TRANSFORMS_VEKPATTERNS_H
+
+#include "VEKBuilder.h"
+#include "mlir/Transforms/DialectConversion.h"
+
+namespace korvo::ryl::detail {
+
+/// Adds the lowerings of stages, interface wraps and unwraps, endpoints and
+/// null sources. Each leaves wraps and unwraps of channels behind.
+void populateStructurePatterns(mlir::RewritePatternSet &patterns,
+                               RYLVEKBuilder &declarations);
+
+/// Adds the lowering of the compressed manifest for `platform`.
+void populateManifestPatterns(mlir::RewritePatternSet &patterns,
+                              StringRef platform);
+
+/// Adds the patterns that replace snoops by the signals they watch. They need
+/// each replacement to take effect at once.
+void populateSnoopPatterns(mlir::RewritePatternSet &patterns);
+
+/// Erases the operation that it matches.
+template <typename Op>
+struct RemoveOpLowering : mlir::OpConversionPattern<Op> {
+  using mlir::OpConversionPattern<Op>::OpConversionPattern;
+
+  LogicalResult
+  matchAndRewrite(Op op, typename Op::Adaptor,
+                  mlir::ConversionPatternRewriter &rewriter) const override {
+    rewriter.eraseOp(op);
+    return success();
+  }
+};
+
+} // namespace korvo::ryl::detail
+
+#endif // RYL_LIB_TRANSFORMS_VEKPATTERNS_H

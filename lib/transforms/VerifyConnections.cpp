@@ -1,0 +1,43 @@
+//===- VerifyConnections.cpp - Connections are point to point -------------===//
+
+#include "ryl/Passes.h"
+#include "ryl/Types.h"
+
+namespace korvo::ryl {
+#define GEN_PASS_DEF_VERIFYRYLCONNECTIONS
+#include "ryl/Passes.h.inc"
+} // namespace korvo::ryl
+
+using namespace mlir;
+using namespace korvo::ryl;
+
+static LogicalResult verifyConnection(OpResult result) {
+  if (auto channel = dyn_cast<TypedValue<ChannelType>>(Value(result)))
+    return ChannelType::verifyChannel(channel);
+  if (!isa<ChannelBundleType>(result.getType()) || result.hasOneUse())
+    return success();
+
+  InFlightDiagnostic diag =
+      result.getOwner()->emitError("bundles must have exactly one use");
+  for (Operation *user : result.getUsers())
+    diag.attachNote(user->getLoc()) << "bundle used here";
+  return diag;
+}
+
+namespace {
+struct RYLVerifyConnectionsPass
+    : korvo::ryl::impl::VerifyRYLConnectionsBase<RYLVerifyConnectionsPass> {
+  void runOnOperation() override {
+    getOperation()->walk([&](Operation *op) {
+      for (OpResult result : op->getResults())
+        if (failed(verifyConnection(result)))
+          signalPassFailure();
+    });
+    markAllAnalysesPreserved();
+  }
+};
+} // namespace
+
+std::unique_ptr<Pass> korvo::ryl::createRYLVerifyConnectionsPass() {
+  return std::make_unique<RYLVerifyConnectionsPass>();
+}

@@ -1,0 +1,131 @@
+// RUN: ryl-opt %s --canonicalize | FileCheck %s
+// RUN: ryl-opt %s --canonicalize=top-down=false | FileCheck %s
+
+!Fifo = !ryl.channel<i8, FIFO>
+!Only = !ryl.channel<i8, ValidOnly>
+
+// CHECK-LABEL: @ValidReady(
+// CHECK-NEXT: vek.output %d, %v, %r :
+vek.module @ValidReady(input %d: i8, input %v: i1, input %r: i1,
+                       output d: i8, output v: i1, output r: i1) {
+  %c, %ready = ryl.wrap.vr %d, %v : i8
+  %data, %valid = ryl.unwrap.vr %c, %r : i8
+  vek.output %data, %valid, %ready : i8, i1, i1
+}
+
+// CHECK-LABEL: @UnwrapFirst(
+// CHECK-NEXT: vek.output %d, %e, %r, %d, %v :
+vek.module @UnwrapFirst(input %d: i8, input %e: i1, input %r: i1, input %v: i1,
+                        output d: i8, output e: i1, output r: i1,
+                        output d: i8, output v: i1) {
+  %data, %empty = ryl.unwrap.fifo %fifo, %r : !Fifo
+  %fifo, %rden = ryl.wrap.fifo %d, %e : !Fifo
+  %data2, %valid = ryl.unwrap.vo %only : !Only
+  %only = ryl.wrap.vo %d, %v : i8
+  vek.output %data, %empty, %rden, %data2, %valid : i8, i1, i1, i8, i1
+}
+
+// A consumer that is ready whenever data is valid, and a producer that is empty
+// whenever it is read.
+// CHECK-LABEL: @Tied(
+// CHECK-NEXT: vek.output %v, %r :
+vek.module @Tied(input %d: i8, input %v: i1, input %r: i1,
+                 output ready: i1, output empty: i1) {
+  %c, %ready = ryl.wrap.vr %d, %v : i8
+  %data, %valid = ryl.unwrap.vr %c, %valid : i8
+  %fifo, %rden = ryl.wrap.fifo %d, %rden : !Fifo
+  %data2, %empty = ryl.unwrap.fifo %fifo, %r : !Fifo
+  vek.output %ready, %empty : i1, i1
+}
+
+// CHECK-LABEL: @Unread(
+// CHECK-DAG: %[[ONE:.*]] = vek.constant true
+// CHECK-DAG: %[[ZERO:.*]] = vek.constant false
+// CHECK-NEXT: vek.output %[[ONE]], %[[ZERO]] :
+vek.module @Unread(input %d: i8, input %v: i1, output ready: i1, output rden: i1) {
+  %c, %ready = ryl.wrap.vr %d, %v : i8
+  %fifo, %rden = ryl.wrap.fifo %d, %v : !Fifo
+  %only = ryl.wrap.vo %d, %v : i8
+  vek.output %ready, %rden : i1, i1
+}
+
+// CHECK-LABEL: @LeftAlone(
+vek.module @LeftAlone(input %d: i8, input %v: i1, output r: i1) {
+  // CHECK-NEXT: ryl.wrap.vr
+  // CHECK-NEXT: ryl.unwrap.vr
+  // CHECK-NEXT: ryl.snoop.vr
+  %snooped, %r0 = ryl.wrap.vr %d, %v : i8
+  %0:2 = ryl.unwrap.vr %snooped, %v : i8
+  %1:3 = ryl.snoop.vr %snooped : !ryl.channel<i8>
+
+  // CHECK-NEXT: ryl.wrap.vr
+  // CHECK-NEXT: ryl.unwrap.vr
+  %loop, %ready = ryl.wrap.vr %d, %ready : i8
+  %data, %valid = ryl.unwrap.vr %loop, %valid : i8
+
+  // The consumer's ready is out of the producer's reach.
+  // CHECK-NEXT: ryl.wrap.vr
+  // CHECK: ryl.unwrap.vr
+  %outer, %r = ryl.wrap.vr %d, %v : i8
+  zov.if %v {
+    %inner = gald.and %v, %valid : i1
+    %2:2 = ryl.unwrap.vr %outer, %inner : i8
+  }
+  vek.output %r : i1
+}
+
+!C = !ryl.channel<i8>
+!B = !ryl.bundle<[!C to "a", !C from "b", !C to "c"]>
+
+// CHECK-LABEL: @Bundle(
+// CHECK-NEXT: vek.output %x, %y, %z :
+vek.module @Bundle(input %x: !C, input %y: !C, input %z: !C,
+                   output a: !C, output b: !C, output c: !C) {
+  %a, %c = ryl.bundle.unpack %y from %bundle : !B
+  %bundle, %b = ryl.bundle.pack %x, %z : !B
+  vek.output %a, %b, %c : !C, !C, !C
+}
+
+// The channel goes out as a, comes back as b and goes out again as c.
+// CHECK-LABEL: @Echo(
+// CHECK-NEXT: vek.output %x :
+vek.module @Echo(input %x: !C, output c: !C) {
+  %bundle, %b = ryl.bundle.pack %x, %b : !B
+  %a, %c = ryl.bundle.unpack %a from %bundle : !B
+  vek.output %c : !C
+}
+
+// CHECK-LABEL: @BundleLoop(
+// CHECK-NEXT: ryl.bundle.pack
+// CHECK-NEXT: ryl.bundle.unpack
+vek.module @BundleLoop(input %x: !C) {
+  %bundle, %b = ryl.bundle.pack %b, %x : !B
+  %a, %c = ryl.bundle.unpack %a from %bundle : !B
+}
+
+!S = !vek.struct<a: i8>
+!W = !ryl.window<"w", !S, [<"", [<"a">]>]>
+!Other = !ryl.window<"other", !S, [<"", [<"a">]>]>
+
+// CHECK-LABEL: @Window(
+// CHECK-NEXT: %[[FRAME:.*]] = ryl.window.unwrap %w
+// CHECK-NEXT: %[[OTHER:.*]] = ryl.window.wrap %[[FRAME]] : !ryl.window<"other"
+// CHECK-NEXT: vek.output %s, %w, %[[OTHER]] :
+vek.module @Window(input %s: !S, input %w: !W,
+                   output s: !S, output w: !W, output other: !Other) {
+  %s2 = ryl.window.unwrap %wrapped : !W
+  %wrapped = ryl.window.wrap %s : !W
+  %frame = ryl.window.unwrap %w : !W
+  %w2 = ryl.window.wrap %frame : !W
+  %other = ryl.window.wrap %frame : !Other
+  vek.output %s2, %w2, %other : !S, !W, !Other
+}
+
+// CHECK-LABEL: @WindowLoop(
+// CHECK-NEXT: %[[W:.*]] = ryl.window.wrap %[[S:.*]] :
+// CHECK-NEXT: %[[S]] = ryl.window.unwrap %[[W]]
+vek.module @WindowLoop(output s: !S) {
+  %w = ryl.window.wrap %s : !W
+  %s = ryl.window.unwrap %w : !W
+  vek.output %s : !S
+}

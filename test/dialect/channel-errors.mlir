@@ -1,0 +1,225 @@
+// RUN: ryl-opt %s --split-input-file --verify-diagnostics
+
+vek.module @M(input %d: i8, input %v: i1) {
+  // expected-error @+1 {{only supports valid-ready signaling}}
+  %c, %r = "ryl.wrap.vr"(%d, %v) : (i8, i1) -> (!ryl.channel<i8, FIFO>, i1)
+}
+
+// -----
+
+vek.module @M(input %d: i8, input %v: i1) {
+  // expected-error @+1 {{input and output types must match}}
+  %c, %r = "ryl.wrap.vr"(%d, %v) : (i8, i1) -> (!ryl.channel<i4>, i1)
+}
+
+// -----
+
+vek.module @M(input %d: i8, input %v: i1) {
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %0:2 = ryl.unwrap.vr %c, %v : i8
+  %1:2 = ryl.snoop.xact %c : !ryl.channel<i8>
+  // expected-note @+1 {{channel used here}}
+  %2:2 = ryl.unwrap.vr %c, %v : i8
+}
+
+// -----
+
+vek.module @M(input %c: !ryl.channel<i8, FIFO>, input %r: i1) {
+  // expected-error @+1 {{only supports valid-ready signaling}}
+  %d, %v = "ryl.unwrap.vr"(%c, %r) : (!ryl.channel<i8, FIFO>, i1) -> (i8, i1)
+}
+
+// -----
+
+vek.module @M(input %c: !ryl.channel<i8>, input %r: i1) {
+  // expected-error @+1 {{input and output types must match}}
+  %d, %v = "ryl.unwrap.vr"(%c, %r) : (!ryl.channel<i8>, i1) -> (i4, i1)
+}
+
+// -----
+
+vek.module @M(input %d: i8, input %v: i1) {
+  // expected-error @+1 {{can only wrap into FIFO type}}
+  %c, %r = ryl.wrap.fifo %d, %v : !ryl.channel<i8>
+}
+
+// -----
+
+vek.module @M(input %d: i8, input %v: i1) {
+  // expected-error @+1 {{only supports FIFO signaling}}
+  %c, %r = "ryl.wrap.fifo"(%d, %v) : (i8, i1) -> (!ryl.channel<i8>, i1)
+}
+
+// -----
+
+vek.module @M(input %d: i8, input %v: i1) {
+  // expected-error @+1 {{input and output types must match}}
+  %c, %r = "ryl.wrap.fifo"(%d, %v) : (i8, i1) -> (!ryl.channel<i4, FIFO>, i1)
+}
+
+// -----
+
+vek.module @M(input %c: !ryl.channel<i8>, input %r: i1) {
+  // expected-error @+1 {{only supports FIFO signaling}}
+  %d, %e = ryl.unwrap.fifo %c, %r : !ryl.channel<i8>
+}
+
+// -----
+
+vek.module @M(input %c: !ryl.channel<i8>) {
+  // expected-error @+1 {{only supports ValidOnly signaling}}
+  %d, %v = ryl.unwrap.vo %c : !ryl.channel<i8>
+}
+
+// -----
+
+vek.module @M(input %c: i8) {
+  // expected-error @+1 {{operand #0 must be an RYL channel, but got 'i8'}}
+  %d, %v = ryl.unwrap.vo %c : i8
+}
+
+// -----
+
+vek.module @M(input %w: i8) {
+  // expected-error @+1 {{operand #0 must be a data window, but got 'i8'}}
+  %f = ryl.window.unwrap %w : i8
+}
+
+// -----
+
+vek.module @M(input %f: i8) {
+  // expected-error @+1 {{Expected input type is '!vek.struct<a: i8>'}}
+  %w = "ryl.window.wrap"(%f) : (i8) -> !ryl.window<"w", !vek.struct<a: i8>, [<"", [<"a">]>]>
+}
+
+// -----
+
+!B = !ryl.bundle<[!ryl.channel<i8> to "a"]>
+vek.module @M(input %c: !ryl.channel<i8>) {
+  // expected-error @+1 {{bundle must be used}}
+  %b = ryl.bundle.pack %c : !B
+}
+
+// -----
+
+!B = !ryl.bundle<[!ryl.channel<i8> to "a"]>
+vek.module @M(input %b: !B) {
+  // expected-error @+1 {{bundle must only be used once}}
+  %0 = ryl.bundle.unpack from %b : !B
+  %1 = ryl.bundle.unpack from %b : !B
+}
+
+// -----
+
+!B = !ryl.bundle<[!ryl.channel<i8> to "a"]>
+vek.module @M(output b: !B) {
+  // expected-error @+1 {{has 0 'to' channels, but the bundle has 1}}
+  %b = "ryl.bundle.pack"() : () -> !B
+  vek.output %b : !B
+}
+
+// -----
+
+!B = !ryl.bundle<[!ryl.channel<i8> to "a"]>
+vek.module @M(input %b: !B) {
+  // expected-error @+1 {{'to' channel "a" must have type '!ryl.channel<i8>', but has type '!ryl.channel<i4>'}}
+  %c = "ryl.bundle.unpack"(%b) : (!B) -> !ryl.channel<i4>
+}
+
+// -----
+
+!B = !ryl.bundle<[!ryl.channel<i8> to "a"]>
+vek.module @M(input %b: !B, input %x: !ryl.channel<i8>) {
+  // expected-error @+1 {{has 1 'from' channels, but the bundle has 0}}
+  %c = "ryl.bundle.unpack"(%b, %x) : (!B, !ryl.channel<i8>) -> !ryl.channel<i8>
+}
+
+// -----
+
+vek.module @M(input %p: !zov.modport<@Bus::@side>) {
+  // expected-error @+1 {{Could not find modport @Bus::@side in symbol table.}}
+  %c = ryl.wrap.iface %p : !zov.modport<@Bus::@side> -> !ryl.channel<i8>
+}
+
+// -----
+
+zov.interface @Bus {
+  zov.signal @valid : i1
+  zov.signal @data : i8
+  zov.modport @side inputs [] outputs []
+}
+vek.module @M(input %p: !zov.modport<@Bus::@side>) {
+  // expected-error @+1 {{Interface is not a valid RYL interface.}}
+  %c = ryl.wrap.iface %p : !zov.modport<@Bus::@side> -> !ryl.channel<i8>
+}
+
+// -----
+
+zov.interface @Bus {
+  zov.signal @valid : i1
+  zov.signal @ready : i1
+  zov.signal @data : i16
+  zov.modport @side inputs [] outputs []
+}
+vek.module @M(input %p: !zov.modport<@Bus::@side>, input %c: !ryl.channel<i8>) {
+  // expected-error @+1 {{Operation specifies '!ryl.channel<i8>' but type inside doesn't match interface data type 'i16'.}}
+  ryl.unwrap.iface %c into %p : (!ryl.channel<i8>, !zov.modport<@Bus::@side>)
+}
+
+// -----
+
+vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<i8>) {
+  // expected-error @+1 {{input and output data types must match}}
+  %0 = ryl.buffer %clk, %rst, %c : !ryl.channel<i8> -> !ryl.channel<i4>
+}
+
+// -----
+
+vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<i8>) {
+  // expected-error @+1 {{currently only supports channels with zero data delay}}
+  %0 = ryl.buffer %clk, %rst, %c : !ryl.channel<i8> -> !ryl.channel<i8, FIFO(1)>
+}
+
+// -----
+
+vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<i8>) {
+  // expected-error @+1 {{input and output types must match}}
+  %0 = ryl.fifo in %c clk %clk rst %rst depth 4 : <i8> -> <i4>
+}
+
+// -----
+
+vek.module @M(input %c: !ryl.channel<i8, FIFO>) {
+  // expected-error @+1 {{only supports valid-ready signaling}}
+  %0:3 = ryl.snoop.vr %c : !ryl.channel<i8, FIFO>
+}
+
+// -----
+
+vek.module @M(input %c: !ryl.channel<i8>) {
+  // expected-error @+1 {{input and output types must match}}
+  %0:3 = "ryl.snoop.vr"(%c) : (!ryl.channel<i8>) -> (i1, i1, i4)
+}
+
+// -----
+
+vek.module @M(input %c: !ryl.channel<i8, FIFO>) {
+  // expected-error @+1 {{input and output types must match}}
+  %0:2 = "ryl.snoop.xact"(%c) : (!ryl.channel<i8, FIFO>) -> (i1, i4)
+}
+
+// -----
+
+vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<i8, FIFO>) {
+  // expected-error @+1 {{only supports valid-ready signaling}}
+  ryl.cosim.to_host %clk, %rst, %c, "id" : !ryl.channel<i8, FIFO>
+}
+
+// -----
+
+vek.module @M(input %clk: !plim.clock, input %rst: i1) {
+  // expected-error @+1 {{only supports valid-ready signaling}}
+  %c = ryl.cosim.from_host %clk, %rst, "id" : !ryl.channel<i8, FIFO>
+}

@@ -1,0 +1,53 @@
+// RUN: ryl-opt %s --split-input-file --verify-diagnostics
+
+vek.module.extern @S()
+// expected-error @+1 {{Could not find service declaration @S}}
+%0 = ryl.service.req <@S::@p>(#ryl.appid<"x">) : !ryl.bundle<[]>
+
+// -----
+
+ryl.service.decl @S {}
+// expected-error @+1 {{Could not locate port "p"}}
+%0 = ryl.service.impl_req.req <@S::@p>([]) : !ryl.bundle<[]>
+
+// -----
+
+ryl.service.std.func @S
+// expected-error @+1 {{Request port bundle channel count does not match service port bundle channel count}}
+%0 = ryl.service.req <@S::@call>(#ryl.appid<"x">) : !ryl.bundle<[!ryl.channel<i8> to "arg"]>
+
+// -----
+
+ryl.service.std.channel @S
+// expected-error @+1 {{Request channel name not found in service port bundle}}
+%0 = ryl.service.req <@S::@from_host>(#ryl.appid<"x">) : !ryl.bundle<[!ryl.channel<i8> to "other"]>
+
+// -----
+
+ryl.service.std.func @S
+%reordered = ryl.service.req <@S::@call>(#ryl.appid<"x">) : !ryl.bundle<[!ryl.channel<i8> from "result", !ryl.channel<i8> to "arg"]>
+// expected-error @+1 {{Request channel name not found in service port bundle}}
+%repeated = ryl.service.req <@S::@call>(#ryl.appid<"y">) : !ryl.bundle<[!ryl.channel<i8> to "arg", !ryl.channel<i8> to "arg"]>
+
+// -----
+
+ryl.service.std.channel @S
+// expected-error @+1 {{Request channel direction does not match service port bundle channel direction}}
+%0 = ryl.service.req <@S::@to_host>(#ryl.appid<"x">) : !ryl.bundle<[!ryl.channel<i8> to "data"]>
+
+// -----
+
+// Of two ports with one name the first counts.
+ryl.service.decl @S {
+  ryl.service.port @p : !ryl.bundle<[!ryl.channel<i8> to "a"]>
+  ryl.service.port @p : !ryl.bundle<[!ryl.channel<i4> to "a"]>
+}
+// expected-error @+2 {{Request channel type does not match service port bundle channel type}}
+// expected-note @+1 {{Service port 'a' type: '!ryl.channel<i8>'}}
+%0 = ryl.service.req <@S::@p>(#ryl.appid<"x">) : !ryl.bundle<[!ryl.channel<i4> to "a"]>
+
+// -----
+
+// A region that does not parse ends the parse: there is no second error.
+// expected-error @+1 {{expected operation name in quotes}}
+ryl.manifest.service_impl #ryl.appid<"x"> by "x" with {} { 7 }

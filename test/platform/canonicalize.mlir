@@ -1,0 +1,37 @@
+// RUN: ryl-opt %s --canonicalize | FileCheck %s
+
+// CHECK-LABEL: @Get
+vek.module @Get(input %a: i8, input %b: i8, input %c: i8, output first: i8,
+                output last: i8, output beyond: i8) {
+  %i0 = vek.constant 0 : i2
+  %i2 = vek.constant 2 : i2
+  %i3 = vek.constant 3 : i2
+  %array = vek.array_create %c, %b, %a : i8
+  %first = vek.array_get %array[%i0] : !vek.array<i8, 3>, i2
+  %last = vek.array_get %array[%i2] : !vek.array<i8, 3>, i2
+  // CHECK: %[[BEYOND:.*]] = vek.array_get
+  %beyond = vek.array_get %array[%i3] : !vek.array<i8, 3>, i2
+  // CHECK-NEXT: vek.output %a, %c, %[[BEYOND]]
+  vek.output %first, %last, %beyond : i8, i8, i8
+}
+
+// CHECK-LABEL: @Loop
+vek.module @Loop(output y: i8) {
+  %i = vek.constant false
+  %array = vek.array_create %y : i8
+  // CHECK: vek.array_get
+  %y = vek.array_get %array[%i] : !vek.array<i8, 1>, i1
+  vek.output %y : i8
+}
+
+// CHECK-LABEL: @Effects
+vek.module @Effects(input %a: i8) {
+  // CHECK-NEXT: vek.instance "unused"
+  %y = vek.instance "unused" of @Loop () -> (y: i8)
+  // CHECK-NEXT: %[[WIRE:.*]] = zov.logic
+  %wire = zov.logic : !zov.storage<i8>
+  // CHECK-NEXT: zov.assign %[[WIRE]] = %a
+  zov.assign %wire = %a : i8
+  %dead = gald.and %a, %a : i8
+  // CHECK-NEXT: vek.output
+}

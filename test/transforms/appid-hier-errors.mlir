@@ -1,0 +1,39 @@
+// RUN: ryl-opt %s --split-input-file --ryl-appid-hier=top=Top --verify-diagnostics
+
+// expected-error @+1 {{'builtin.module' op Could not find module 'Top'}}
+module {
+  vek.type_scope @Top {}
+}
+
+// -----
+
+vek.module.extern @E()
+vek.module @Top() {
+  // expected-note-re @+1 {{first AppID located here.{{$}}}}
+  vek.instance "a" of @E () {ryl.appid = #ryl.appid<"x"[0]>}
+  vek.instance "b" of @E () {ryl.appid = #ryl.appid<"x">}
+  // expected-error @+1 {{Found multiple identical AppIDs in same module}}
+  vek.instance "c" of @E () {ryl.appid = #ryl.appid<"x"[0]>}
+}
+
+// -----
+
+vek.module @Leaf() {
+  ryl.manifest.service_impl #ryl.appid<"x"> by "x" with {}
+}
+vek.module @Top() {
+  // expected-note @+1 {{first AppID located here. Must insert appid to differentiate one instance branch from the other.}}
+  vek.instance "a" of @Leaf ()
+  // expected-error @+1 {{Found multiple identical AppIDs in same module}}
+  vek.instance "b" of @Leaf ()
+}
+
+// -----
+
+vek.module @Top() {
+  vek.instance "down" of @Inner ()
+}
+vek.module @Inner() {
+  // expected-error @+1 {{makes module 'Top' contain itself, so its AppID paths never end}}
+  vek.instance "up" of @Top () {ryl.appid = #ryl.appid<"up">}
+}

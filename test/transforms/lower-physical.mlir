@@ -1,0 +1,38 @@
+// RUN: ryl-opt %s --lower-ryl-to-physical | ryl-opt | FileCheck %s
+
+!VR = !ryl.channel<i8>
+!FIFO = !ryl.channel<i8, FIFO>
+
+// CHECK-LABEL: @Chain(
+// CHECK-NEXT: %[[A:.*]] = ryl.stage %clk, %rst, %in : !ryl.channel<i8>
+// CHECK-NEXT: %[[B:.*]] = ryl.stage %clk, %rst, %[[A]] {name = "b_stage0"}
+// CHECK-NEXT: %[[C:.*]] = ryl.stage %clk, %rst, %[[B]] {name = "b_stage1"}
+// CHECK-NEXT: vek.output %[[C]]
+vek.module @Chain(input %clk: !plim.clock, input %rst: i1, input %in: !VR, output out: !VR) {
+  %0 = ryl.buffer %clk, %rst, %in : !VR -> !VR
+  %1 = ryl.buffer %clk, %rst, %0 {name = "b", stages = 2 : i64} : !VR -> !VR
+  vek.output %1 : !VR
+}
+
+// CHECK-LABEL: @Latency(
+// CHECK: %[[OUT:.*]], %{{.*}}, %[[EMPTY:.*]] = plim.fifo {{.*}} depth 4 latency 2 : i8
+// CHECK: ryl.wrap.fifo %[[OUT]], %[[EMPTY]] : !ryl.channel<i8, FIFO(2)>
+vek.module @Latency(input %clk: !plim.clock, input %rst: i1, input %in: !VR) {
+  %0 = ryl.fifo in %in clk %clk rst %rst depth 4 : <i8> -> <i8, FIFO(2)>
+}
+
+// CHECK-LABEL: vek.module @Pure(
+// CHECK-SAME: input %clk: !plim.clock, output y: !ryl.channel<i8>, input %a: i1, input %in: !ryl.channel<i8>, output z: i1)
+// CHECK-SAME: params [#vek.param<"W", i32>] attributes {x.kept} {
+// CHECK-NEXT: %[[Y:.*]] = ryl.stage %clk, %a, %in
+// CHECK-NEXT: vek.output %[[Y]], %a :
+ryl.pure_module @Pure attributes {x.kept, dropped} {
+  %clk = ryl.pure_module.input "clk" : !plim.clock
+  ryl.pure_module.output "y", %y : !VR
+  %a = ryl.pure_module.input "a" : i1
+  ryl.pure_module.param "W" : i32
+  %in = ryl.pure_module.input "in" : !VR
+  %again = ryl.pure_module.input "a" : i1
+  %y = ryl.buffer %clk, %a, %in : !VR -> !VR
+  ryl.pure_module.output "z", %again : i1
+}

@@ -1,0 +1,46 @@
+// RUN: ryl-opt %s --split-input-file --verify-diagnostics --lower-ryl-ports
+
+// expected-error @+1 {{cannot lower array-of-channels port with a non-constant or zero-length size}}
+vek.module.extern @M(
+    // expected-note @+1 {{}}
+    input p: !vek.array<!ryl.channel<i8>, 0>)
+
+// -----
+
+// expected-error @+1 {{cannot lower array-of-channels port with a non-constant or zero-length size}}
+vek.module.extern @M(
+    // expected-note @+1 {{}}
+    input p: !vek.array<!ryl.channel<i8>, #vek.param_ref<"N", i32>>)
+
+// -----
+
+// expected-error @+1 {{cannot lower port containing channels nested inside an aggregate other than a single array of channels}}
+vek.module.extern @M(
+    // expected-note @+1 {{}}
+    input p: !vek.array<!vek.struct<c: !ryl.channel<i8>>, 2>)
+
+// -----
+
+// Only a port that needs a wrap is refused.
+vek.module.extern @Unwrapped(input p: !ryl.channel<i8, ValidOnly(1)>, output q: !ryl.channel<i8, ValidOnly(1)>)
+// expected-error @+1 {{cannot build a ValidOnly channel with a data delay}}
+vek.module @M(input %p: !ryl.channel<i8, ValidOnly(1)>) {}
+
+// -----
+
+// expected-error @+1 {{cannot build a ValidOnly channel with a data delay}}
+vek.module.extern @Source(output p: !ryl.channel<i8, ValidOnly(1)>)
+vek.module @M() {
+  %0 = vek.instance "s" of @Source () -> (p: !ryl.channel<i8, ValidOnly(1)>)
+}
+
+// -----
+
+!Sized = !ryl.channel<!vek.int<#vek.param_ref<"W", i32>>>
+vek.module.extern @Marked(input a: !Sized, output y: !Sized)
+    params [#vek.param<"W", i32>] attributes {ryl.bundle}
+vek.module @M(input %c: !ryl.channel<i8>) {
+  // expected-error @+2 {{RYL ChannelType (operand #0) doesn't match module!}}
+  // expected-error @+1 {{RYL ChannelType (result #0, operand #1) doesn't match module!}}
+  %0 = vek.instance "u" of @Marked params [#vek.param<"W", i32 = 8 : i32>] (a: !ryl.channel<i8> = %c) -> (y: !ryl.channel<i8>)
+}

@@ -1,0 +1,138 @@
+// RUN: ryl-opt %s --split-input-file --lower-ryl-ports \
+// RUN:   | ryl-opt --split-input-file | FileCheck %s
+// RUN: ryl-opt %s --split-input-file --lower-ryl-ports --lower-ryl-to-vek --cse \
+// RUN:   | ryl-opt --split-input-file | FileCheck %s --check-prefix=WIRES
+
+!VR = !ryl.channel<i8, ValidReady(1)>
+!FIFO = !ryl.channel<i8, FIFO(2)>
+!VO = !ryl.channel<i8, ValidOnly>
+
+// CHECK-LABEL: vek.module.extern @Renamed(
+// CHECK-SAME: input a_i: i8, input aV_i: i1, output a_ready_o: i1,
+// CHECK-SAME: input bR_i: i1, output b_o: i8, output b_i_o: i1, input plain: i1)
+vek.module.extern @Renamed(input a: !VR, output b: !FIFO, input plain: i1)
+    attributes {ryl.portInSuffix = "_i", ryl.portOutSuffix = "_o",
+                ryl.portValidSuffix = "V", ryl.portReadySuffix = 3,
+                ryl.portEmptySuffix = "_i", ryl.portRdenSuffix = "R"}
+
+// CHECK-LABEL: vek.module @Through(
+// CHECK-SAME: input %a: i8, input %a_valid: i1, output a_ready: i1,
+// CHECK-SAME: input %b: i8, input %b_empty: i1, output b_rden: i1,
+// CHECK-SAME: input %c: i8, input %c_valid: i1,
+// CHECK-SAME: input %x_ready: i1, output x: i8, output x_valid: i1,
+// CHECK-SAME: input %y_rden: i1, output y: i8, output y_empty: i1,
+// CHECK-SAME: output z: i8, output z_valid: i1)
+// CHECK: ryl.wrap.fifo %b, %b_empty : !ryl.channel<i8, FIFO(2)>
+// CHECK: ryl.wrap.vr %a, %a_valid : i8 delay 1
+// WIRES-LABEL: vek.module @Through(
+// WIRES-NEXT: vek.output %x_ready, %y_rden, %a, %a_valid, %b, %b_empty, %c, %c_valid :
+vek.module @Through(input %a: !VR, input %b: !FIFO, input %c: !VO,
+                    output x: !VR, output y: !FIFO, output z: !VO) {
+  vek.output %a, %b, %c : !VR, !FIFO, !VO
+}
+
+// WIRES-LABEL: vek.module @Ring(
+// WIRES-NEXT: %[[T:.*]]:8 = vek.instance "t" of @Through (
+// WIRES-SAME: a: i8 = %[[T]]#2, a_valid: i1 = %[[T]]#3, b: i8 = %[[T]]#4, b_empty: i1 = %[[T]]#5,
+// WIRES-SAME: c: i8 = %[[T]]#6, c_valid: i1 = %[[T]]#7, x_ready: i1 = %[[T]]#0, y_rden: i1 = %[[T]]#1)
+vek.module @Ring() {
+  %x, %y, %z = vek.instance "t" of @Through (a: !VR = %x, b: !FIFO = %y, c: !VO = %z)
+      -> (x: !VR, y: !FIFO, z: !VO)
+}
+
+// -----
+
+// The elements of an array keep their places, in both directions.
+
+!C = !ryl.channel<i8>
+!Pair = !vek.array<!C, 2>
+
+// CHECK-LABEL: vek.module.extern @Five(
+// CHECK-SAME: output v: !vek.array<i8, 5>, output v_valid: !vek.array<i1, 5>)
+vek.module.extern @Five(output v: !vek.array<!ryl.channel<i8, ValidOnly>, 5>)
+
+// WIRES-LABEL: vek.module @Split(
+// WIRES-SAME: input %in: !vek.array<i8, 2>, input %in_valid: !vek.array<i1, 2>, output in_ready: !vek.array<i1, 2>,
+// WIRES-DAG: %[[I0:.*]] = vek.constant false
+// WIRES-DAG: %[[I1:.*]] = vek.constant true
+// WIRES-DAG: %[[D0:.*]] = vek.array_get %in[%[[I0]]]
+// WIRES-DAG: %[[V0:.*]] = vek.array_get %in_valid[%[[I0]]]
+// WIRES-DAG: %[[D1:.*]] = vek.array_get %in[%[[I1]]]
+// WIRES-DAG: %[[V1:.*]] = vek.array_get %in_valid[%[[I1]]]
+// WIRES-DAG: %[[READY:.*]] = vek.array_create %e1_ready, %e0_ready
+// WIRES: vek.output %[[READY]], %[[D0]], %[[V0]], %[[D1]], %[[V1]] :
+vek.module @Split(input %in: !Pair, output e0: !C, output e1: !C) {
+  %i0 = vek.constant false
+  %i1 = vek.constant true
+  %e0 = vek.array_get %in[%i0] : !Pair, i1
+  %e1 = vek.array_get %in[%i1] : !Pair, i1
+  vek.output %e0, %e1 : !C, !C
+}
+
+// WIRES-LABEL: vek.module @Join(
+// WIRES-DAG: %[[I0:.*]] = vek.constant false
+// WIRES-DAG: %[[I1:.*]] = vek.constant true
+// WIRES-DAG: %[[R0:.*]] = vek.array_get %[[S:.*]]#0[%[[I0]]]
+// WIRES-DAG: %[[R1:.*]] = vek.array_get %[[S]]#0[%[[I1]]]
+// WIRES-DAG: %[[DATA:.*]] = vek.array_create %a1, %a0 : i8
+// WIRES-DAG: %[[VALID:.*]] = vek.array_create %a1_valid, %a0_valid : i1
+// WIRES: %[[S]]:5 = vek.instance "s" of @Split (in: {{[^%]*}}%[[DATA]], in_valid: {{[^%]*}}%[[VALID]],
+// WIRES: vek.output %[[R0]], %[[R1]] :
+vek.module @Join(input %a0: !C, input %a1: !C) {
+  %pair = vek.array_create %a1, %a0 : !C
+  %0:2 = vek.instance "s" of @Split (in: !Pair = %pair) -> (e0: !C, e1: !C)
+}
+
+// -----
+
+// CHECK:      zov.interface @IValidReady_i32 {
+// CHECK-NEXT:   zov.signal @valid : i1
+// CHECK-NEXT:   zov.signal @ready : i1
+// CHECK-NEXT:   zov.signal @data : i32
+// CHECK-NEXT:   zov.modport @sink inputs [@ready] outputs [@valid, @data]
+// CHECK-NEXT:   zov.modport @source inputs [@valid, @data] outputs [@ready]
+
+!C = !ryl.channel<i32>
+
+// CHECK-LABEL: vek.module.extern @Marked(
+// CHECK-SAME: input a: !zov.modport<@IValidReady_i32::@source>, input b: i8, input c: !zov.modport<@IValidReady_i32::@sink>, output d: i8){{$}}
+vek.module.extern @Marked(output c: !C, input a: !C, input b: i8, output d: i8)
+    attributes {ryl.bundle}
+
+// CHECK-LABEL: vek.module.extern @Names(
+// CHECK-SAME: @IValidReady_ArrayOf4xi8::{{.*}}@IValidReady_Struct::{{.*}}@IValidReady_Struct2::{{.*}}@IValidReady_i321::{{.*}}@IValidReady__ryl_list_i1_::
+vek.module.extern @Names(
+    input a: !ryl.channel<!vek.array<i8, 4>>,
+    input b: !ryl.channel<!vek.struct<a: i1>>,
+    input c: !ryl.channel<!vek.struct<b: i1>>,
+    input d: !ryl.channel<i32, FIFO>,
+    input e: !ryl.channel<!ryl.list<i1>>) attributes {ryl.bundle}
+vek.module.extern @IValidReady_Struct1()
+
+// WIRES-LABEL: vek.module @Top(
+// WIRES-NEXT: %[[IN:.*]] = zov.interface_instance {name = "i32ToFooFromDin"}
+// WIRES-NEXT: %[[READY:.*]] = zov.read_signal %[[IN]][@ready]
+// WIRES-NEXT: zov.assign_signal %[[IN]][@valid] = %din_valid
+// WIRES-NEXT: zov.assign_signal %[[IN]][@data] = %din
+// WIRES-NEXT: %[[A:.*]] = zov.get_modport %[[IN]] : {{.*}}@source>
+// WIRES-NEXT: %[[OUT:.*]] = zov.interface_instance {name = "i32FromFoo"}
+// WIRES-NEXT: %[[VALID:.*]] = zov.read_signal %[[OUT]][@valid]
+// WIRES-NEXT: %[[DATA:.*]] = zov.read_signal %[[OUT]][@data]
+// WIRES-NEXT: zov.assign_signal %[[OUT]][@ready] = %dout_ready
+// WIRES-NEXT: %[[C:.*]] = zov.get_modport %[[OUT]] : {{.*}}@sink>
+// WIRES-NEXT: %[[D:.*]] = vek.instance "foo" of @Marked (a: {{[^%]*}}%[[A]], b: i8 = %[[D]], c: {{[^%]*}}%[[C]]) -> (d: i8) {ryl.appid = #ryl.appid<"foo">}
+// WIRES-NEXT: vek.output %[[READY]], %[[DATA]], %[[VALID]] :
+vek.module @Top(input %din: !C, output dout: !C) {
+  %c, %d = vek.instance "foo" of @Marked (a: !C = %din, b: i8 = %d)
+      -> (c: !C, d: i8) {ryl.appid = #ryl.appid<"foo">}
+  vek.output %c : !C
+}
+
+// CHECK-LABEL: vek.module @Unnamed(
+// CHECK: zov.interface_instance {name = "i32FromSrc"}
+// CHECK: zov.interface_instance {name = "i32Tosnk"}
+vek.module @Unnamed(input %b: i8, input %ready: i1) {
+  %a = ryl.null {name = "src"} : !C
+  %c, %d = vek.instance "" of @Marked (a: !C = %a, b: i8 = %b) -> (c: !C, d: i8)
+  %0:2 = ryl.unwrap.vr %c, %ready {name = "snk"} : i32
+}

@@ -1,0 +1,156 @@
+// RUN: ryl-opt %s --split-input-file --verify-diagnostics --lower-ryl-to-vek=platform=fpga
+
+vek.module @M(output b: !ryl.bundle<[]>) {
+  // expected-error @+1 {{failed to legalize operation 'ryl.bundle.pack'}}
+  %b = ryl.bundle.pack : !ryl.bundle<[]>
+  vek.output %b : !ryl.bundle<[]>
+}
+
+// -----
+
+vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<i8, FIFO>) {
+  // expected-error @+2 {{can only be lowered with valid-ready signaling}}
+  // expected-error @+1 {{failed to legalize}}
+  %0 = ryl.stage %clk, %rst, %c : !ryl.channel<i8, FIFO>
+}
+
+// -----
+
+vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<i8, ValidReady(1)>) {
+  // expected-error @+2 {{can only be lowered with zero data delay}}
+  // expected-error @+1 {{failed to legalize}}
+  %0 = ryl.stage %clk, %rst, %c : !ryl.channel<i8, ValidReady(1)>
+}
+
+// -----
+
+vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<!ryl.list<i8>>) {
+  // expected-error @+2 {{cannot lower data of type '!ryl.list<i8>', which has no bit width}}
+  // expected-error @+1 {{failed to legalize}}
+  %0 = ryl.stage %clk, %rst, %c : !ryl.channel<!ryl.list<i8>>
+}
+
+// -----
+
+vek.module @M(input %clk: !plim.clock, input %rst: i1) {
+  // expected-error @+2 {{cannot lower data of 16777216 bits; the widest integer has 16777215}}
+  // expected-error @+1 {{failed to legalize}}
+  %0 = ryl.cosim.from_host %clk, %rst, "x" : !ryl.channel<!vek.array<i1, 16777216>>
+}
+
+// -----
+
+vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<!ryl.any>) {
+  // expected-error @+2 {{which has no bit width}}
+  // expected-error @+1 {{failed to legalize}}
+  ryl.cosim.to_host %clk, %rst, %c, "x" : !ryl.channel<!ryl.any>
+}
+
+// -----
+
+zov.interface @Bus {
+  zov.signal @valid : i1
+  zov.signal @ready : i1
+  zov.signal @data : i8
+  zov.modport @side inputs [] outputs []
+}
+!Side = !zov.modport<@Bus::@side>
+vek.module @M() {
+  %bus = zov.interface_instance : !zov.interface<@Bus>
+  %side = zov.get_modport %bus : !zov.interface<@Bus> -> !Side
+  // expected-error @+2 {{can only be lowered with valid-ready signaling}}
+  // expected-error @+1 {{failed to legalize}}
+  %0 = ryl.wrap.iface %side : !Side -> !ryl.channel<i8, FIFO>
+}
+
+// -----
+
+zov.interface @Bus {
+  zov.signal @valid : i1
+  zov.signal @ready : i1
+  zov.signal @data : i8
+  zov.modport @side inputs [] outputs []
+}
+!Side = !zov.modport<@Bus::@side>
+vek.module @M(input %c: !ryl.channel<i8, ValidReady(1)>) {
+  %bus = zov.interface_instance : !zov.interface<@Bus>
+  %side = zov.get_modport %bus : !zov.interface<@Bus> -> !Side
+  // expected-error @+2 {{can only be lowered with zero data delay}}
+  // expected-error @+1 {{failed to legalize}}
+  ryl.unwrap.iface %c into %side : (!ryl.channel<i8, ValidReady(1)>, !Side)
+}
+
+// -----
+
+zov.interface @Bus {
+  zov.signal @valid : i1
+  zov.signal @ready : i1
+  zov.signal @data : i8
+  zov.modport @side inputs [] outputs []
+}
+!Side = !zov.modport<@Bus::@side>
+vek.module @M(input %side: !Side) {
+  // expected-error @+1 {{failed to legalize}}
+  %0 = ryl.wrap.iface %side : !Side -> !ryl.channel<i8>
+}
+
+// -----
+
+vek.module @M() {
+  // expected-error @+2 {{cannot build a ValidOnly channel with a data delay}}
+  // expected-error @+1 {{failed to legalize}}
+  %0 = ryl.null : !ryl.channel<i8, ValidOnly(1)>
+}
+
+// -----
+
+vek.module @M(input %r: i1) {
+  // expected-error @+1 {{lower-ryl-to-vek left behind a channel operation}}
+  %0 = ryl.null : !ryl.channel<!ryl.any>
+  // expected-error @+1 {{lower-ryl-to-vek left behind a channel operation}}
+  %1:2 = ryl.unwrap.vr %0, %r : !ryl.any
+}
+
+// -----
+
+vek.module @M(input %c: !ryl.channel<i8>) {
+  // expected-error @+1 {{failed to legalize operation 'ryl.snoop.vr'}}
+  %0:3 = ryl.snoop.vr %c : !ryl.channel<i8>
+}
+
+// -----
+
+vek.module @M(input %d: i8) {
+  %c, %r = ryl.wrap.vr %d, %0#0 : i8
+  // expected-error @+2 {{a signal that it watches is driven by the snoop itself}}
+  // expected-error @+1 {{failed to legalize}}
+  %0:3 = ryl.snoop.vr %c : !ryl.channel<i8>
+}
+
+// -----
+
+vek.module @M() {
+  ryl.manifest.compressed <"">
+  // expected-error @+1 {{failed to legalize operation 'ryl.manifest.compressed'}}
+  ryl.manifest.compressed <"">
+}
+
+// -----
+
+// expected-error @+1 {{lower-ryl-to-vek left behind a channel-typed value}}
+vek.module @M(input %s: !vek.struct<c: !ryl.channel<i8>>) {}
+
+// -----
+
+// Only the first ten leftovers are reported.
+ryl.manifest.sym @M0 // expected-error {{left behind}}
+ryl.manifest.sym @M1 // expected-error {{left behind}}
+ryl.manifest.sym @M2 // expected-error {{left behind}}
+ryl.manifest.sym @M3 // expected-error {{left behind}}
+ryl.manifest.sym @M4 // expected-error {{left behind}}
+ryl.manifest.sym @M5 // expected-error {{left behind}}
+ryl.manifest.sym @M6 // expected-error {{left behind}}
+ryl.manifest.sym @M7 // expected-error {{left behind}}
+ryl.manifest.sym @M8 // expected-error {{left behind}}
+ryl.manifest.sym @M9 // expected-error {{left behind}}
+ryl.manifest.sym @Unreported

@@ -1,0 +1,81 @@
+//===- PassesTest.cpp - Pass objects and the dispatcher -------------------===//
+
+#include "ryl/Passes.h"
+#include "IRTest.h"
+#include "mlir/Pass/PassManager.h"
+#include "ryl/Services.h"
+
+using namespace mlir;
+using namespace korvo;
+using namespace korvo::ryl;
+using PassesTest = IRTest;
+
+TEST_F(PassesTest, GeneratorReachesLaterPassesAndItsRequestIsRouted) {
+  constexpr StringLiteral text = R"(
+    ryl.service.decl @Outer { ryl.service.port @p : !ryl.bundle<[]> }
+    ryl.service.decl @Inner {}
+    vek.module @Top() {
+      ryl.service.instance #ryl.appid<"s"> svc @Inner impl as "relay"() : () -> ()
+    })";
+  PassManager before(&context), after(&context);
+  before.addPass(createRYLConnectServicesPass());
+
+  auto relay = [](ServiceImplementReqOp req, ServiceDeclOpInterface,
+                  ServiceImplRecordOp) {
+    ImplicitLocOpBuilder builder(req.getLoc(), req);
+    RequestConnectionOp::create(
+        builder, ChannelBundleType::get(req.getContext(), {}, {}),
+        vek::InnerRefAttr::get(builder.getStringAttr("Outer"),
+                               builder.getStringAttr("p")),
+        AppIDAttr::get(req.getContext(), builder.getStringAttr("uplink"), {}));
+    req.erase();
+    return success();
+  };
+  // The name is a temporary: the dispatcher must own its copy.
+  ServiceGeneratorDispatcher::globalDispatcher().registerGenerator(
+      std::string("relay"), relay);
+  after.addPass(createRYLConnectServicesPass());
+
+  parse(text);
+  ASSERT_TRUE(succeeded(before.run(*design)));
+  EXPECT_EQ(all<ServiceImplementReqOp>().size(), 1u);
+
+  parse(text);
+  ASSERT_TRUE(succeeded(after.run(*design)));
+  EXPECT_EQ(all<vek::VEKModuleOp>()[0].getModuleType(),
+            type("!vek.module<input uplink: !ryl.bundle<[]>>"));
+}
+
+TEST_F(PassesTest, StrictDispatcherRefusesUnknownTypes) {
+  parse(R"(ryl.service.impl_req #ryl.appid<"s"> impl as "x"() : () -> () {})");
+  ServiceGeneratorDispatcher strict({}, /*errorOnUnknownGenerator=*/true);
+  EXPECT_TRUE(failed(strict.generate(all<ServiceImplementReqOp>()[0], {})));
+  EXPECT_EQ(takeMessages(),
+            Messages{"'ryl.service.impl_req' op Could not find service "
+                     "generator for attribute '\"x\"'"});
+}
+
+TEST_F(PassesTest, PassObjectsCarryNothingOver) {
+  registerRYLPasses();
+  auto createPipeline = [&] {
+    auto passes = std::make_unique<PassManager>(&context);
+    EXPECT_TRUE(succeeded(
+        parsePassPipeline("ryl-connect-services,ryl-appid-hier{top=Top},"
+                          "ryl-build-manifest{top=Top}",
+                          *passes)));
+    return passes;
+  };
+  auto run = [&](PassManager &passes, const std::string &kind) {
+    parse("ryl.service.std." + kind + " @" + kind + R"(
+      vek.module @Top(input %clk: !plim.clock, input %rst: i1) {
+        ryl.service.instance #ryl.appid<"s"> svc @)" +
+          kind + R"( impl as "cosim"(%clk, %rst) : (!plim.clock, i1) -> ()
+      })");
+    EXPECT_TRUE(succeeded(passes.run(*design)));
+    return debugString(*design);
+  };
+
+  std::unique_ptr<PassManager> reused = createPipeline();
+  run(*reused, "mmio");
+  EXPECT_EQ(run(*reused, "func"), run(*createPipeline(), "func"));
+}

@@ -111,17 +111,34 @@ struct RYLBundleConversionBuilder : vek::PortConversionBuilder {
     return PortConversionBuilder::build(port);
   }
 };
+} // namespace
 
+/// Removes each pack that meets an unpack.
+static LogicalResult cancelPairs(ModuleOp top) {
+  // The greedy driver looks at all operands of an instance each time that one
+  // of them changes. So that a wide instance does not make that quadratic, the
+  // pairs that meet directly go first, without the driver.
+  MLIRContext *context = top.getContext();
+  SmallVector<PackBundleOp> packs;
+  top.walk([&](PackBundleOp pack) { packs.push_back(pack); });
+  PatternRewriter rewriter(context);
+  for (PackBundleOp pack : packs)
+    (void)PackBundleOp::canonicalize(pack, rewriter);
+
+  RewritePatternSet patterns(context);
+  PackBundleOp::getCanonicalizationPatterns(patterns, context);
+  UnpackBundleOp::getCanonicalizationPatterns(patterns, context);
+  return applyPatternsGreedily(top, std::move(patterns));
+}
+
+namespace {
 struct RYLBundlesPass : ryl::impl::LowerRYLBundlesBase<RYLBundlesPass> {
   void runOnOperation() override {
     ModuleOp top = getOperation();
     if (failed(ryl::detail::convertPorts<RYLBundleConversionBuilder>(top)))
       return signalPassFailure();
 
-    RewritePatternSet patterns(&getContext());
-    PackBundleOp::getCanonicalizationPatterns(patterns, &getContext());
-    UnpackBundleOp::getCanonicalizationPatterns(patterns, &getContext());
-    if (failed(applyPatternsGreedily(top, std::move(patterns))))
+    if (failed(cancelPairs(top)))
       signalPassFailure();
 
     top.walk([&](PackBundleOp pack) {

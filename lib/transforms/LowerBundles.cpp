@@ -115,16 +115,9 @@ struct RYLBundleConversionBuilder : vek::PortConversionBuilder {
 
 /// Removes each pack that meets an unpack.
 static LogicalResult cancelPairs(ModuleOp top) {
-  // The greedy driver looks at all operands of an instance each time that one
-  // of them changes. So that a wide instance does not make that quadratic, the
-  // pairs that meet directly go first, without the driver.
-  MLIRContext *context = top.getContext();
-  SmallVector<PackBundleOp> packs;
-  top.walk([&](PackBundleOp pack) { packs.push_back(pack); });
-  PatternRewriter rewriter(context);
-  for (PackBundleOp pack : packs)
-    (void)PackBundleOp::canonicalize(pack, rewriter);
+  ryl::detail::canonicalizeEach<PackBundleOp>(top);
 
+  MLIRContext *context = top.getContext();
   RewritePatternSet patterns(context);
   PackBundleOp::getCanonicalizationPatterns(patterns, context);
   UnpackBundleOp::getCanonicalizationPatterns(patterns, context);

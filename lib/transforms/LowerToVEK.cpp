@@ -125,6 +125,8 @@ private:
 /// Joins each wrap with its unwrap. Operations without a channel stay as they
 /// are, however they could be simplified.
 static void canonicalizeChannelOps(ModuleOp top, ChannelFinder &channels) {
+  canonicalizeEach<WrapValidReadyOp, WrapFIFOOp, WrapValidOnlyOp>(top);
+
   SmallVector<Operation *> ops;
   DenseSet<OperationName> seen;
   RewritePatternSet patterns(top.getContext());

@@ -8,6 +8,7 @@
 #include "mlir/Transforms/DialectConversion.h"
 #include "ryl/Ops.h"
 #include "ryl/Passes.h"
+#include "llvm/ADT/TypeSwitch.h"
 
 namespace korvo::ryl::detail {
 
@@ -55,6 +56,26 @@ void copyDialectAttrs(Operation *from, Operation *to);
 LogicalResult
 applyConversionAtOnce(Operation *top, const mlir::ConversionTarget &target,
                       const mlir::FrozenRewritePatternSet &patterns);
+
+/// Canonicalizes each of the wraps or packs `Ops` in `top` once, which removes
+/// the pairs that meet directly. Left to MLIR's greedy driver, many such pairs
+/// take quadratic time: it reads all operands of an instance whenever one of
+/// them changes, and rescans the holes that erasures leave in its worklist.
+template <typename... Ops>
+void canonicalizeEach(Operation *top) {
+  SmallVector<Operation *> ops;
+  top->walk([&](Operation *op) {
+    if (isa<Ops...>(op))
+      ops.push_back(op);
+  });
+
+  mlir::PatternRewriter rewriter(top->getContext());
+  for (Operation *op : ops) {
+    rewriter.setInsertionPoint(op);
+    llvm::TypeSwitch<Operation *>(op).Case<Ops...>(
+        [&](auto typed) { (void)typed.canonicalize(typed, rewriter); });
+  }
+}
 
 /// Converts the ports of each module directly in `top`, in order, with the
 /// conversions that a `Builder` picks. Stops at the first failure.

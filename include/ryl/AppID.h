@@ -48,7 +48,7 @@ private:
   class ModuleAppIDs;
   struct PathWalk;
 
-  FailureOr<const ModuleAppIDs *> buildIndexFor(vek::VEKModuleLike module);
+  LogicalResult buildIndexFor(vek::VEKModuleLike module);
   const ModuleAppIDs *getTable(vek::VEKModuleLike module) const;
   FailureOr<vek::VEKModuleLike> getTarget(Operation *instance) const;
   LogicalResult walkModule(vek::VEKModuleLike module, PathWalk &state) const;

@@ -95,7 +95,8 @@ static LogicalResult canonicalizeWrap(Wrap wrap, PatternRewriter &rewriter,
   if (!channel.hasOneUse())
     return rewriter.notifyMatchFailure(
         wrap, "channel output doesn't have exactly one use");
-  if (failed(merge(dyn_cast<Unwrap>(*channel.user_begin()), wrap, rewriter)))
+  auto unwrap = dyn_cast<Unwrap>(*channel.user_begin());
+  if (failed(Unwrap::mergeAndErase(unwrap, wrap, rewriter)))
     return rewriter.notifyMatchFailure(
         wrap, "could not find corresponding unwrap for wrap");
   return success();
@@ -104,8 +105,8 @@ static LogicalResult canonicalizeWrap(Wrap wrap, PatternRewriter &rewriter,
 template <typename Wrap, typename Unwrap>
 static LogicalResult canonicalizeUnwrap(Unwrap unwrap,
                                         PatternRewriter &rewriter) {
-  return merge(unwrap, unwrap.getChanInput().template getDefiningOp<Wrap>(),
-               rewriter);
+  auto wrap = unwrap.getChanInput().template getDefiningOp<Wrap>();
+  return Unwrap::mergeAndErase(unwrap, wrap, rewriter);
 }
 
 LogicalResult WrapValidReadyOp::canonicalize(WrapValidReadyOp op,

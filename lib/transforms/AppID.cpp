@@ -39,6 +39,14 @@ public:
     return diag;
   }
 
+  /// Adds what `instance` passes up from the table `below`.
+  LogicalResult inherit(const ModuleAppIDs &below, Operation *instance) {
+    for (AppIDAttr appID : llvm::make_first_range(below.getEntries()))
+      if (failed(add(appID, instance, /*inherited=*/true)))
+        return failure();
+    return success();
+  }
+
   FailureOr<Operation *> lookup(AppIDAttr appID, Location loc) const {
     if (Operation *op = opsByAppID.lookup(appID))
       return op;
@@ -81,35 +89,56 @@ AppIDIndex::getTable(vek::VEKModuleLike module) const {
   return it == moduleTables.end() ? nullptr : it->second.get();
 }
 
-FailureOr<const AppIDIndex::ModuleAppIDs *>
-AppIDIndex::buildIndexFor(vek::VEKModuleLike module) {
-  // A module that reaches itself sees the part of its table built so far.
-  if (const ModuleAppIDs *table = getTable(module))
-    return table;
-  ModuleAppIDs &table =
-      *(moduleTables[module] = std::make_unique<ModuleAppIDs>());
+/// Returns the operations in `module` that have or may pass up an AppID, the
+/// last one first.
+static SmallVector<Operation *> getSources(vek::VEKModuleLike module) {
+  SmallVector<Operation *> ops;
+  module->walk([&](Operation *op) {
+    if (isa<vek::VEKInstanceLike>(op) || getAppID(op))
+      ops.push_back(op);
+  });
+  std::reverse(ops.begin(), ops.end());
+  return ops;
+}
 
-  auto inherit = [&](Operation *instance) -> LogicalResult {
-    FailureOr<vek::VEKModuleLike> target = getTarget(instance);
-    if (failed(target) || !*target)
-      return target;
-    FailureOr<const ModuleAppIDs *> below = buildIndexFor(*target);
-    if (failed(below))
-      return failure();
-    for (auto [appID, op] : (*below)->getEntries())
-      if (failed(table.add(appID, instance, /*inherited=*/true)))
-        return failure();
-    return success();
+LogicalResult AppIDIndex::buildIndexFor(vek::VEKModuleLike module) {
+  // Depth first, on a stack of our own: a hierarchy can be deeper than the call
+  // stack. A module that reaches itself sees its table as it is so far.
+  SmallVector<std::pair<ModuleAppIDs *, SmallVector<Operation *>>> stack;
+  auto enter = [&](vek::VEKModuleLike next) {
+    auto [entry, isNew] = moduleTables.try_emplace(next);
+    if (isNew) {
+      entry->second = std::make_unique<ModuleAppIDs>();
+      stack.emplace_back(entry->second.get(), getSources(next));
+    }
+    return isNew;
   };
 
-  WalkResult result = module->walk([&](Operation *op) -> WalkResult {
-    if (AppIDAttr appID = getAppID(op))
-      return table.add(appID, op, /*inherited=*/false);
-    return isa<vek::VEKInstanceLike>(op) ? inherit(op) : success();
-  });
-  if (result.wasInterrupted())
-    return failure();
-  return &table;
+  enter(module);
+  while (!stack.empty()) {
+    auto &[table, sources] = stack.back();
+    if (sources.empty()) {
+      stack.pop_back();
+      continue;
+    }
+
+    Operation *op = sources.back();
+    if (AppIDAttr appID = getAppID(op)) {
+      if (failed(table->add(appID, op, /*inherited=*/false)))
+        return failure();
+    } else if (FailureOr<vek::VEKModuleLike> target = getTarget(op);
+               failed(target)) {
+      return failure();
+    } else if (*target) {
+      // The instance comes up again once its module has a table.
+      if (enter(*target))
+        continue;
+      if (failed(table->inherit(*getTable(*target), op)))
+        return failure();
+    }
+    sources.pop_back();
+  }
+  return success();
 }
 
 //===----------------------------------------------------------------------===//

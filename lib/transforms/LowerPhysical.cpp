@@ -278,6 +278,9 @@ struct RYLToPhysicalPass
     ConversionTarget target(getContext());
     target.markUnknownOpDynamicallyLegal([](Operation *) { return true; });
     target.addIllegalOp<ChannelBufferOp, RYLPureModuleOp, FIFOOp>();
+    if (!containsOp(getOperation(),
+                    [&](Operation *op) { return target.isIllegal(op); }))
+      return markAllAnalysesPreserved();
 
     RewritePatternSet patterns(&getContext());
     patterns.add<ChannelBufferLowering, PureModuleLowering, FIFOLowering>(

@@ -95,16 +95,35 @@ Type LowerTypesConverter::convertStored(Type type) const {
 // Operations
 //===----------------------------------------------------------------------===//
 
+static bool containsWindowType(Type type, const TypeConverter &converter) {
+  return !isa<IntegerType>(type) && !converter.isLegal(type);
+}
+
+/// Returns true if `op` declares, takes or gives a type with a window.
+static bool hasWindows(Operation *op, const TypeConverter &converter) {
+  auto hasWindow = [&](Type type) {
+    return containsWindowType(type, converter);
+  };
+  if (auto module = dyn_cast<vek::VEKMutableModuleLike>(op))
+    return llvm::any_of(
+        module.getVEKModuleType().getPorts(),
+        [&](const vek::ModulePort &port) { return hasWindow(port.type); });
+  if (auto signal = dyn_cast<zov::InterfaceSignalOp>(op))
+    return hasWindow(signal.getType());
+  return llvm::any_of(op->getOperandTypes(), hasWindow) ||
+         llvm::any_of(op->getResultTypes(), hasWindow);
+}
+
 namespace {
 /// Tells which operations are done with, and which must keep their windows.
 class WindowUses {
 public:
   WindowUses(ModuleOp top, const TypeConverter &converter);
 
-  bool containsWindowType(Type type) const { return !converter.isLegal(type); }
-
   /// Returns true if `op` has no window that can be lowered now.
-  bool isLowered(Operation *op) const;
+  bool isLowered(Operation *op) const {
+    return !hasWindows(op, converter) || isTiedToChannel(op);
+  }
 
   /// Returns true if the window side of `conversion`, an operation between a
   /// type with windows and its lowered form, touches a channel's data.
@@ -160,24 +179,12 @@ bool WindowUses::isTiedToChannel(Operation *op) const {
       .Default(false);
 }
 
-bool WindowUses::isLowered(Operation *op) const {
-  if (auto module = dyn_cast<vek::VEKMutableModuleLike>(op))
-    return llvm::none_of(module.getVEKModuleType().getPorts(),
-                         [&](const vek::ModulePort &port) {
-                           return containsWindowType(port.type);
-                         });
-  auto signal = dyn_cast<zov::InterfaceSignalOp>(op);
-  bool hasWindow =
-      signal ? containsWindowType(signal.getType()) : !converter.isLegal(op);
-  return !hasWindow || isTiedToChannel(op);
-}
-
 bool WindowUses::bordersChannel(Operation *conversion) const {
   auto isTied = [&](Operation *op) { return op && isTiedToChannel(op); };
   Value input = conversion->getOperand(0), output = conversion->getResult(0);
-  return (containsWindowType(input.getType()) &&
+  return (containsWindowType(input.getType(), converter) &&
           isTied(input.getDefiningOp())) ||
-         (containsWindowType(output.getType()) &&
+         (containsWindowType(output.getType(), converter) &&
           llvm::any_of(output.getUsers(), isTied));
 }
 
@@ -220,6 +227,11 @@ namespace {
 struct RYLLowerTypesPass : ryl::impl::LowerRYLTypesBase<RYLLowerTypesPass> {
   void runOnOperation() override {
     LowerTypesConverter converter;
+    if (!ryl::detail::containsOp(getOperation(), [&](Operation *op) {
+          return hasWindows(op, converter);
+        }))
+      return markAllAnalysesPreserved();
+
     WindowUses uses(getOperation(), converter);
     if (failed(convertTypes(getOperation(), converter, uses)))
       signalPassFailure();

@@ -54,6 +54,13 @@ Value createBit(OpBuilder &builder, Location loc, bool value) {
   return vek::ConstantOp::create(builder, loc, builder.getBoolAttr(value));
 }
 
+bool containsOp(Operation *top, function_ref<bool(Operation *)> test) {
+  auto visit = [&](Operation *op) {
+    return test(op) ? WalkResult::interrupt() : WalkResult::advance();
+  };
+  return top->walk(visit).wasInterrupted();
+}
+
 void copyDialectAttrs(Operation *from, Operation *to) {
   for (NamedAttribute attr : from->getDiscardableAttrDictionary())
     if (attr.getName().getValue().contains('.'))

@@ -47,6 +47,10 @@ Unwrapped unwrapChannel(OpBuilder &builder, Location loc, Value channel,
 
 Value createBit(OpBuilder &builder, Location loc, bool value);
 
+/// Returns true if `top` or an operation in it satisfies `test`. A pass that
+/// finds nothing to do and says so spares the design a run of the verifier.
+bool containsOp(Operation *top, function_ref<bool(Operation *)> test);
+
 /// Gives the new operation `to` the attributes of `from` that have a dot in
 /// their names.
 void copyDialectAttrs(Operation *from, Operation *to);

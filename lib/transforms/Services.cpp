@@ -48,19 +48,35 @@ void ModuleSorter::getAndSortModules(
 void ModuleSorter::getAndSortModulesVisitor(
     vek::VEKModuleLike module, SmallVectorImpl<vek::VEKModuleLike> &sorted,
     DenseSet<Operation *> &seen) {
-  if (!seen.insert(module).second)
-    return;
-  module.walk([&](noda::InstanceOpInterface instance) {
-    for (Attribute name : instance.getReferencedModuleNamesAttr()) {
-      auto target = dyn_cast_if_present<vek::VEKModuleLike>(
-          symbolCache.getDefinition(name));
-      if (!target)
-        continue;
-      instancesOfModule[target].push_back(instance);
-      getAndSortModulesVisitor(target, sorted, seen);
+  // Depth first, on a stack of our own: a hierarchy can be deeper than the call
+  // stack. An entry is a module and, last first, the uses left to follow in it.
+  using Use = std::pair<noda::InstanceOpInterface, Attribute>;
+  SmallVector<std::pair<vek::VEKModuleLike, SmallVector<Use, 2>>> stack;
+  auto enter = [&](vek::VEKModuleLike next) {
+    if (!seen.insert(next).second)
+      return;
+    SmallVector<Use, 2> uses;
+    next.walk([&](noda::InstanceOpInterface instance) {
+      for (Attribute name : instance.getReferencedModuleNamesAttr())
+        uses.emplace_back(instance, name);
+    });
+    std::reverse(uses.begin(), uses.end());
+    stack.emplace_back(next, std::move(uses));
+  };
+
+  enter(module);
+  while (!stack.empty()) {
+    if (stack.back().second.empty()) {
+      sorted.push_back(stack.pop_back_val().first);
+      continue;
     }
-  });
-  sorted.push_back(module);
+    auto [instance, name] = stack.back().second.pop_back_val();
+    if (auto target = dyn_cast_if_present<vek::VEKModuleLike>(
+            symbolCache.getDefinition(name))) {
+      instancesOfModule[target].push_back(instance);
+      enter(target);
+    }
+  }
 }
 
 //===----------------------------------------------------------------------===//

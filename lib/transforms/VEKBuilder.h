@@ -26,6 +26,10 @@ public:
 
   zov::InterfaceOp getOrConstructInterface(ChannelType channel);
 
+  /// These two take a fresh name at each call.
+  zov::InterfaceOp constructInterface(ChannelType channel);
+  StringAttr constructInterfaceName(ChannelType channel);
+
   /// Each of these takes a name that is free in `symbolTable`.
   vek::VEKModuleExternOp declareStage(Operation *symbolTable,
                                       PipelineStageOp stage);
@@ -48,8 +52,6 @@ private:
   };
 
   StringAttr constructUniqueSymbol(Operation *symbolTable, StringRef proposal);
-  StringAttr constructInterfaceName(ChannelType channel);
-  zov::InterfaceOp constructInterface(ChannelType channel);
   vek::VEKModuleExternOp declareClocked(Operation *symbolTable, StringRef name,
                                         ArrayRef<vek::PortInfo> dataPorts,
                                         ArrayAttr parameters);

@@ -7,7 +7,6 @@ Every run must end in IR that reads back or in a located error. The mutants that
 do not are left in the working directory.
 """
 
-import collections
 import multiprocessing
 import pathlib
 import random
@@ -84,7 +83,7 @@ def mutate(text, rng):
 
 
 def run(chunks, flags):
-    """Returns (output, errors) for each chunk, or None if the driver died."""
+    """Returns (output, has a located error) for each chunk, or None if the driver died."""
     with tempfile.TemporaryDirectory() as scratch:
         try:
             result = subprocess.run(
@@ -102,14 +101,15 @@ def run(chunks, flags):
     if result.returncode not in (0, 1) or reports or len(outputs) != len(chunks):
         return None
 
-    lines = re.findall(r"(?m)^(?:within split at <stdin>:(\d+) offset |<stdin>)"
-                       r":\d+:\d+: error: (.*)", result.stderr)  # fmt: skip
-    errors, first_line, results = collections.defaultdict(list), 1, []
-    for line, message in lines:
-        errors[int(line or 1)].append(message)
+    lines = {int(n) for n in re.findall(r"(?m)^<stdin>:(\d+):\d+: error", result.stderr)}
+    before, results = 0, []
     for chunk, output in zip(chunks, outputs):
-        results.append((output.strip(), errors[first_line]))
-        first_line += chunk.count("\n") + bool(results[1:])
+        after = before + chunk.count("\n") + 1
+        # An error on the implicit top module lies on the separator before it.
+        inside = any(before < n < after for n in lines)
+        on_edge = not output.strip() and bool(lines & {before, after})
+        results.append((output.strip(), inside or on_edge))
+        before = after
     return results
 
 
@@ -146,12 +146,14 @@ def load_seeds():
             chunk = re.sub(r"(?m)^\s*//.*\n| //.*", "", chunk)
             sources.append(chunk if "@Top" in chunk else re.sub(r"@M\b", "@Top", chunk))
 
-    seeds = set(sources)
+    seeds = set()
     for count in range(len(PIPELINE)):
         for form in [], ["--mlir-print-op-generic"]:
             flags = PIPELINE[:count] + form + ["--mlir-print-local-scope"]
-            seeds.update(r[0] + "\n" for r in run_each(sources, flags) if r and r[0])
-    return sorted(seeds)
+            outputs = [r[0] + "\n" for r in run_each(sources, flags) if r and r[0]]
+            # Locations that are written out would point errors at other chunks.
+            seeds.update(re.sub(r"portLocs = \[.*?\], ", "", ir) for ir in outputs)
+    return sources + sorted(seeds)
 
 
 def run_batch(number):

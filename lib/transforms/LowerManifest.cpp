@@ -20,6 +20,11 @@ static SmallVector<int64_t> getRomWords(ArrayRef<uint8_t> bytes) {
   return words;
 }
 
+static InFlightDiagnostic emitNameTaken(Operation *symbol, StringRef name) {
+  return symbol->emitOpError()
+         << "takes the name '" << name << "', which the manifest needs";
+}
+
 /// Declares a `Variable` that always holds the array `elements`.
 template <typename Variable>
 static Value createTable(ImplicitLocOpBuilder &builder, Type type,
@@ -72,9 +77,13 @@ ManifestRomLowering::createRomModule(CompressedManifestOp op,
   // A design that reads the ROM declares it, and the real one takes its place.
   auto top = op->getParentOfType<ModuleOp>();
   if (Operation *existing = top.lookupSymbol(romName)) {
-    if (!isa<vek::VEKModuleExternOp>(existing))
+    if (!isa<vek::VEKModuleExternOp>(existing)) {
+      // The conversion reports `op`, which is no help if it has no location.
+      if (isa<UnknownLoc>(op.getLoc()))
+        emitNameTaken(existing, romName);
       return rewriter.notifyMatchFailure(
           op, "Found " + romName + " but it wasn't an VEKModuleExternOp");
+    }
     rewriter.eraseOp(existing);
   }
 
@@ -123,23 +132,27 @@ LogicalResult CosimManifestLowering::matchAndRewrite(
   ArrayRef<uint8_t> bytes = op.getCompressedManifest().getData();
   if (bytes.size() > INT32_MAX)
     return op.emitOpError("is too large for the cosimulation manifest module");
+  auto top = op->getParentOfType<ModuleOp>();
+  StringAttr sinkName = rewriter.getStringAttr("Cosim_Manifest");
+  StringAttr holderName = rewriter.getStringAttr("__RYLManifest");
   if (failed(ManifestRomLowering::createRomModule(op, rewriter)))
     return failure();
+  for (StringAttr name : {sinkName, holderName})
+    if (Operation *existing = top.lookupSymbol(name))
+      return emitNameTaken(existing, name);
 
   ImplicitLocOpBuilder builder(op.getLoc(), rewriter);
-  builder.setInsertionPointToEnd(op->getParentOfType<ModuleOp>().getBody());
+  builder.setInsertionPointToEnd(top.getBody());
   constexpr StringLiteral sizeName = "COMPRESSED_MANIFEST_SIZE";
   auto size = vek::ParamDeclAttr::get(sizeName, builder.getI32Type());
   Type byte = builder.getI8Type();
   vek::PortInfo port = vek::inputPort(
       builder.getStringAttr("compressed_manifest"),
       builder.getType<vek::ArrayType>(byte, vek::ParamDeclRefAttr::get(size)));
-  StringAttr sinkName = builder.getStringAttr("Cosim_Manifest");
   auto sink = vek::VEKModuleExternOp::create(builder, sinkName, port, sinkName,
                                              builder.getArrayAttr({size}));
   auto holder =
-      vek::VEKModuleOp::create(builder, builder.getStringAttr("__RYLManifest"),
-                               ArrayRef<vek::PortInfo>());
+      vek::VEKModuleOp::create(builder, holderName, ArrayRef<vek::PortInfo>());
 
   builder.setInsertionPointToStart(holder.getBody());
   Value table = createTable<zov::LogicOp>(

@@ -38,11 +38,16 @@ static Value castAggregate(OpBuilder &builder, Type type, Value value,
   return vek::BitcastOp::create(builder, loc, type, value);
 }
 
+static bool isWindowOf(Type type, Type frame) {
+  auto window = dyn_cast<WindowType>(type);
+  return window && window.getLoweredType() == frame;
+}
+
 static Value wrapMaterialization(OpBuilder &builder, Type type,
                                  ValueRange inputs, Location loc) {
   if (inputs.size() != 1)
     return {};
-  if (!isa<WindowType>(type))
+  if (!isWindowOf(type, inputs.front().getType()))
     return castAggregate(builder, type, inputs.front(), loc);
   return builder.createOrFold<WrapWindow>(loc, type, inputs.front());
 }
@@ -51,7 +56,7 @@ static Value unwrapMaterialization(OpBuilder &builder, Type type,
                                    ValueRange inputs, Location loc) {
   if (inputs.size() != 1)
     return {};
-  if (!isa<WindowType>(inputs.front().getType()))
+  if (!isWindowOf(inputs.front().getType(), type))
     return castAggregate(builder, type, inputs.front(), loc);
   return builder.createOrFold<UnwrapWindow>(loc, type, inputs.front());
 }
@@ -59,7 +64,9 @@ static Value unwrapMaterialization(OpBuilder &builder, Type type,
 LowerTypesConverter::LowerTypesConverter() {
   addConversion([this](Type type) {
     return TypeSwitch<Type, Type>(type)
-        .Case([](WindowType window) { return window.getLoweredType(); })
+        .Case([&](WindowType window) {
+          return convertType(window.getLoweredType());
+        })
         .Case<vek::ArrayType, vek::StructType, vek::UnionType, ListType,
               vek::TypeAliasType>([&](Type type) { return convertParts(type); })
         .Case([&](zov::StorageType storage) {
@@ -137,6 +144,24 @@ private:
   DenseSet<StringAttr> channelInterfaces;
 };
 
+/// Lowers the wrap or unwrap of a window whose frame holds further windows.
+/// Both of its sides become the same type.
+template <typename Op>
+struct NestedWindowLowering : OpConversionPattern<Op> {
+  using OpConversionPattern<Op>::OpConversionPattern;
+
+  LogicalResult
+  matchAndRewrite(Op op, typename Op::Adaptor adaptor,
+                  ConversionPatternRewriter &rewriter) const override {
+    Value input = adaptor.getOperands().front();
+    Value output = castAggregate(rewriter, input.getType(), input, op.getLoc());
+    if (!output)
+      return rewriter.notifyMatchFailure(op, "the frame has no bit width");
+    rewriter.replaceOp(op, output);
+    return success();
+  }
+};
+
 struct InterfaceSignalLowering : OpConversionPattern<zov::InterfaceSignalOp> {
   using Base::Base;
 
@@ -198,13 +223,20 @@ static LogicalResult convertTypes(ModuleOp top, const TypeConverter &converter,
                                   const WindowUses &uses) {
   MLIRContext *context = top.getContext();
   ConversionTarget target(*context);
-  target.addLegalOp<WrapWindow, UnwrapWindow>();
+  auto hasPlainFrame = [&](auto op) {
+    return !containsWindowType(op.getFrame().getType(), converter);
+  };
+  target.addDynamicallyLegalOp<WrapWindow>(
+      [&](WrapWindow op) { return hasPlainFrame(op); });
+  target.addDynamicallyLegalOp<UnwrapWindow>(
+      [&](UnwrapWindow op) { return hasPlainFrame(op); });
   target.markUnknownOpDynamicallyLegal(
       [&](Operation *op) { return uses.isLowered(op); });
 
   RewritePatternSet patterns(context);
-  patterns.add<InterfaceSignalLowering, TypeConversionPattern>(converter,
-                                                               context);
+  patterns
+      .add<NestedWindowLowering<WrapWindow>, NestedWindowLowering<UnwrapWindow>,
+           InterfaceSignalLowering, TypeConversionPattern>(converter, context);
   return applyPartialConversion(top, target, std::move(patterns));
 }
 

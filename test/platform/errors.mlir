@@ -88,6 +88,12 @@ module attributes {x.ref = #vek.inner_ref<@M>} {}
 
 // -----
 
+// The parse stops here, so the module's missing output goes unreported.
+// expected-error @+1 {{expected '<'}}
+vek.module @M(output y: !vek.struct) {}
+
+// -----
+
 vek.module @M(input %a: !vek.struct<a: i8, b: !plim.clock>) {
   // expected-error @+1 {{cannot cast 9 bits to 8 bits}}
   %0 = vek.bitcast %a : !vek.struct<a: i8, b: !plim.clock> to i8

@@ -43,3 +43,17 @@ vek.module @Memory(input %i: i1, output w: !W) {
   %2 = zov.read %1 : !zov.storage<!W>
   vek.output %2 : !W
 }
+
+!Frame = !vek.struct<w: !W>
+!Outer = !ryl.window<"outer", !Frame, [<"", [<"w">]>]>
+
+// CHECK-LABEL: @Nested(input %outer: !vek.struct<w: !vek.struct<a: i8>>,
+// CHECK-NEXT: %[[FRAME:.*]] = vek.bitcast %outer
+// CHECK-NEXT: %[[INNER:.*]] = vek.struct_extract %[[FRAME]]["w"]
+// CHECK-NEXT: vek.output %[[INNER]] :
+vek.module @Nested(input %outer: !Outer, output s: !S) {
+  %0 = ryl.window.unwrap %outer : !Outer
+  %1 = vek.struct_extract %0["w"] : !Frame
+  %2 = ryl.window.unwrap %1 : !W
+  vek.output %2 : !S
+}

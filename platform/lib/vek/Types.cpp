@@ -91,10 +91,12 @@ std::optional<int64_t> UnpackedArrayType::getBitWidth() const {
 template <typename ListType, typename Member>
 static Type parseMembers(AsmParser &parser,
                          function_ref<ParseResult(Member &)> parseMember) {
+  // With Delimiter::LessGreater, MLIR reports a missing `<` and then succeeds.
   SmallVector<Member> members;
-  if (parser.parseCommaSeparatedList(AsmParser::Delimiter::LessGreater, [&] {
-        return parseMember(members.emplace_back());
-      }))
+  auto parseNext = [&] { return parseMember(members.emplace_back()); };
+  if (parser.parseLess() ||
+      (failed(parser.parseOptionalGreater()) &&
+       (parser.parseCommaSeparatedList(parseNext) || parser.parseGreater())))
     return {};
   return ListType::get(parser.getContext(), members);
 }

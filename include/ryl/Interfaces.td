@@ -23,7 +23,8 @@ def ChannelOpInterface : RYL_OpInterface<"ChannelOpInterface"> {
 def HasAppID : RYL_OpInterface<"HasAppID"> {
   let description = "An operation that has an AppID of its own.";
   let methods = [
-    InterfaceMethod<"Returns the AppID.", "::korvo::ryl::AppIDAttr", "getAppID">,
+    InterfaceMethod<"Returns the AppID.",
+      "::korvo::ryl::AppIDAttr", "getAppID">,
   ];
 }
 

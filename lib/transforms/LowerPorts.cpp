@@ -75,8 +75,8 @@ namespace {
 /// Gives the external modules that are marked `ryl.bundle` a modport for each
 /// channel, and each of their instances an interface instance for it:
 ///
-///   channel -> [unwrap.iface] -> sink |interface| source -> input
-///                          "output" -> sink |interface| source -> [wrap.iface]
+///   input:   channel -> [unwrap.iface] -> sink |interface| source -> module
+///   output:  module -> sink |interface| source -> [wrap.iface] -> channel
 ///
 /// A channel output thus becomes an input, behind all the others.
 class InterfacePortLowering {

@@ -49,5 +49,7 @@ ryl.service.decl @S {
 // -----
 
 // A region that does not parse ends the parse: there is no second error.
-// expected-error @+1 {{expected operation name in quotes}}
-ryl.manifest.service_impl #ryl.appid<"x"> by "x" with {} { 7 }
+ryl.manifest.service_impl #ryl.appid<"x"> by "x" with {} {
+  // expected-error @+1 {{reference to an undefined block}}
+  "ryl.null"()[^missing] : () -> ()
+}

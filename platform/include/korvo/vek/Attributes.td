@@ -41,8 +41,8 @@ def VEK_ParamDeclAttr : VEK_Attr<"ParamDecl", "param"> {
   let parameters = (ins "StringAttr":$name, "Type":$type,
                         OptionalParameter<"Attribute">:$value);
   let builders = [
-    AttrBuilderWithInferredContext<
-        (ins "StringRef":$name, "Type":$type, CArg<"Attribute", "{}">:$value), [{
+    AttrBuilderWithInferredContext<(ins "StringRef":$name, "Type":$type,
+                                        CArg<"Attribute", "{}">:$value), [{
       MLIRContext *context = type.getContext();
       return $_get(context, StringAttr::get(context, name), type, value);
     }]>,

@@ -19,6 +19,9 @@ class VEK_Op<string mnemonic, list<Trait> traits = []>
 // Modules and instances
 //===----------------------------------------------------------------------===//
 
+def VEK_LocationListAttr
+    : TypedArrayAttrBase<LocationAttr, "array of locations">;
+
 class VEK_ModuleOpBase<string mnemonic, list<Trait> traits = []>
     : VEK_Op<mnemonic, !listconcat([
         HasParent<"::mlir::ModuleOp">,
@@ -29,7 +32,7 @@ class VEK_ModuleOpBase<string mnemonic, list<Trait> traits = []>
     SymbolNameAttr:$sym_name,
     TypeAttrOf<VEK_ModuleType>:$moduleType,
     DefaultValuedAttr<VEK_ParamListAttr, "{}">:$parameters,
-    OptionalAttr<TypedArrayAttrBase<LocationAttr, "array of locations">>:$portLocs);
+    OptionalAttr<VEK_LocationListAttr>:$portLocs);
   let skipDefaultBuilders = 1;
   let hasCustomAssemblyFormat = 1;
   let hasVerifier = 1;
@@ -76,7 +79,8 @@ class VEK_ModuleOpBase<string mnemonic, list<Trait> traits = []>
 def VEKModuleOp : VEK_ModuleOpBase<"module", [
     IsolatedFromAbove, RegionKindInterface, HasOnlyGraphRegion,
     SingleBlockImplicitTerminator<"OutputOp">,
-    DeclareOpInterfaceMethods<OpAsmOpInterface, ["getAsmBlockArgumentNames"]>]> {
+    DeclareOpInterfaceMethods<OpAsmOpInterface,
+                              ["getAsmBlockArgumentNames"]>]> {
   let summary = "A hardware module";
   let description = [{
     The body is a graph region with one argument per input port. An input is
@@ -250,7 +254,8 @@ def AggregateConstantOp : VEK_Op<"aggregate_constant", [Pure]> {
     ```
   }];
   let arguments = (ins ArrayAttr:$elements);
-  let results = (outs AnyTypeOf<[VEK_ArrayType, VEK_UnpackedArrayType]>:$result);
+  let results = (outs
+    AnyTypeOf<[VEK_ArrayType, VEK_UnpackedArrayType]>:$result);
   let assemblyFormat = "$elements attr-dict `:` type($result)";
   let hasVerifier = 1;
 }

@@ -50,6 +50,6 @@ ryl.service.decl @S {
 
 // A region that does not parse ends the parse: there is no second error.
 ryl.manifest.service_impl #ryl.appid<"x"> by "x" with {} {
-  // expected-error @+1 {{reference to an undefined block}}
-  "ryl.null"()[^missing] : () -> ()
+  // expected-error @+1 {{expected non-function type}}
+  %0 = ryl.null :
 }

@@ -28,7 +28,7 @@ RUNS = [[flag] for flag in PIPELINE] + [["--canonicalize"], PIPELINE]
 TOKENS = {
     r"%[\w.]+(?:#\d+)?": [],
     r"@\w+": ["@Cosim_CycleCount", "@Cosim_Manifest", "@__RYL_Manifest_ROM"],
-    r'"[^"]*"(?!\()': ['""', '"cosim"', '"zov_mem"', '"last"', r'"\FF"'],
+    r'"[^"]*"': ['""', '"cosim"', '"zov_mem"', '"last"', r'"\FF"'],
     r"(?<![\w%#.])-?\d+\b": ["0", "1", "-1", "3", str(2**63 - 1), str(2**64 - 1)],
     r"\b(?:to|from|input|output|FIFO|ValidOnly|ValidReady)\b": [],
     r"\b(?:ryl|vek|zov|gald|plim)\.[\w.]+": [],
@@ -130,7 +130,8 @@ def check(chunks, flags, faults):
             faults.append(("crash or hang", flags, chunk))
         elif bool(result[0]) == bool(result[1]):
             faults.append(("neither IR nor a located error, or both", flags, chunk))
-        elif result[0]:
+        # MLIR prints a reference to an empty name as text that it cannot read.
+        elif result[0] and "INVALID EMPTY SYMBOL" not in result[0]:
             passed.append((chunk, result[0]))
     again = run_each([output + "\n" for _, output in passed], [])
     for (chunk, _), result in zip(passed, again):

@@ -88,6 +88,16 @@ module attributes {x.ref = #vek.inner_ref<@M>} {}
 
 // -----
 
+// expected-error @+1 {{attribute 'sym_name' failed to satisfy constraint: string attribute that is not empty}}
+vek.module.extern @""()
+
+// -----
+
+// expected-error @+1 {{expected a number that is not negative}}
+!T = !vek.array<i8, -1>
+
+// -----
+
 // The parse stops here, so the module's missing output goes unreported.
 // expected-error @+1 {{expected '<'}}
 vek.module @M(output y: !vek.struct) {}

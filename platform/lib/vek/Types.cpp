@@ -42,9 +42,18 @@ static Attribute getArraySizeAttr(MLIRContext *context, uint64_t size) {
                           APInt(64, size));
 }
 
+/// Parses a size or an offset. MLIR alone would read -1 as the largest one.
+static OptionalParseResult parseOptionalCount(AsmParser &parser,
+                                              uint64_t &count) {
+  SMLoc loc = parser.getCurrentLocation();
+  if (succeeded(parser.parseOptionalMinus()))
+    return parser.emitError(loc, "expected a number that is not negative");
+  return parser.parseOptionalInteger(count);
+}
+
 static ParseResult parseArraySize(AsmParser &parser, Attribute &size) {
-  uint64_t count;
-  if (OptionalParseResult result = parser.parseOptionalInteger(count);
+  uint64_t count = 0;
+  if (OptionalParseResult result = parseOptionalCount(parser, count);
       result.has_value()) {
     if (succeeded(*result))
       size = getArraySizeAttr(parser.getContext(), count);
@@ -127,11 +136,20 @@ Type StructType::getFieldType(StringRef name) const {
   return {};
 }
 
+/// `(at offset)?`
+static ParseResult parseOffset(AsmParser &parser, uint64_t &offset) {
+  if (failed(parser.parseOptionalKeyword("at")))
+    return success();
+  OptionalParseResult result = parseOptionalCount(parser, offset);
+  if (!result.has_value())
+    return parser.emitError(parser.getCurrentLocation(), "expected an offset");
+  return *result;
+}
+
 Type UnionType::parse(AsmParser &parser) {
   return parseMembers<UnionType, UnionField>(parser, [&](UnionField &field) {
     return failure(parseNameAndType(parser, field.name, field.type) ||
-                   (succeeded(parser.parseOptionalKeyword("at")) &&
-                    parser.parseInteger(field.offset)));
+                   parseOffset(parser, field.offset));
   });
 }
 

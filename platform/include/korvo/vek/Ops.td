@@ -3,6 +3,7 @@
 #ifndef KORVO_VEK_OPS_TD
 #define KORVO_VEK_OPS_TD
 
+include "korvo/support/Constraints.td"
 include "korvo/vek/Attributes.td"
 include "korvo/vek/OpInterfaces.td"
 include "korvo/vek/Types.td"
@@ -29,7 +30,7 @@ class VEK_ModuleOpBase<string mnemonic, list<Trait> traits = []>
         DeclareOpInterfaceMethods<VEKModuleLike, ["getDeclaredParameters"]>,
         VEKMutableModuleLike], traits)> {
   dag commonArguments = (ins
-    SymbolNameAttr:$sym_name,
+    NonEmptySymbolNameAttr:$sym_name,
     TypeAttrOf<VEK_ModuleType>:$moduleType,
     DefaultValuedAttr<VEK_ParamListAttr, "{}">:$parameters,
     OptionalAttr<VEK_LocationListAttr>:$portLocs);
@@ -157,7 +158,7 @@ def InstanceOp : VEK_Op<"instance", [
     StrArrayAttr:$inputNames,
     StrArrayAttr:$outputNames,
     DefaultValuedAttr<VEK_ParamListAttr, "{}">:$parameters,
-    OptionalAttr<SymbolNameAttr>:$innerSym);
+    OptionalAttr<NonEmptySymbolNameAttr>:$innerSym);
   let results = (outs Variadic<AnyType>:$outputs);
   let builders = [
     // Takes the port names and the result types from the module.
@@ -196,7 +197,7 @@ def TypeScopeOp : VEK_Op<"type_scope", [
     }
     ```
   }];
-  let arguments = (ins SymbolNameAttr:$sym_name);
+  let arguments = (ins NonEmptySymbolNameAttr:$sym_name);
   let regions = (region SizedRegion<1>:$bodyRegion);
   let assemblyFormat = "$sym_name $bodyRegion attr-dict";
 }
@@ -210,7 +211,7 @@ def TypedeclOp : VEK_Op<"typedecl", [HasParent<"TypeScopeOp">, Symbol]> {
     vek.typedecl @Byte "byte_t" : i8
     ```
   }];
-  let arguments = (ins SymbolNameAttr:$sym_name,
+  let arguments = (ins NonEmptySymbolNameAttr:$sym_name,
                        OptionalAttr<StrAttr>:$verilogName, TypeAttr:$type);
   let assemblyFormat = "$sym_name ($verilogName^)? attr-dict `:` $type";
   let extraClassDeclaration = [{

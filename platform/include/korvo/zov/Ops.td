@@ -8,6 +8,7 @@
 #ifndef KORVO_ZOV_OPS_TD
 #define KORVO_ZOV_OPS_TD
 
+include "korvo/support/Constraints.td"
 include "korvo/zov/Enums.td"
 include "korvo/zov/Types.td"
 include "mlir/IR/SymbolInterfaces.td"
@@ -34,7 +35,7 @@ def InterfaceOp : ZOV_Op<"interface", [Symbol, SymbolTable, ZOV_PlainBody]> {
     }
     ```
   }];
-  let arguments = (ins SymbolNameAttr:$sym_name);
+  let arguments = (ins NonEmptySymbolNameAttr:$sym_name);
   let regions = (region SizedRegion<1>:$bodyRegion);
   let assemblyFormat = "$sym_name $bodyRegion attr-dict";
   let extraClassDeclaration = [{
@@ -50,7 +51,7 @@ def InterfaceSignalOp : ZOV_Op<"signal", [HasParent<"InterfaceOp">, Symbol]> {
     zov.signal @data : i8
     ```
   }];
-  let arguments = (ins SymbolNameAttr:$sym_name, TypeAttr:$type);
+  let arguments = (ins NonEmptySymbolNameAttr:$sym_name, TypeAttr:$type);
   let assemblyFormat = "$sym_name attr-dict `:` $type";
 }
 
@@ -62,7 +63,8 @@ def InterfaceModportOp
     zov.modport @sink inputs [@ready] outputs [@valid, @data]
     ```
   }];
-  let arguments = (ins SymbolNameAttr:$sym_name, FlatSymbolRefArrayAttr:$inputs,
+  let arguments = (ins NonEmptySymbolNameAttr:$sym_name,
+                       FlatSymbolRefArrayAttr:$inputs,
                        FlatSymbolRefArrayAttr:$outputs);
   let assemblyFormat = [{
     $sym_name `inputs` $inputs `outputs` $outputs attr-dict

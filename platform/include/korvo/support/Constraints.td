@@ -1,0 +1,13 @@
+//===- Constraints.td - Shared constraints -----------------*- tablegen -*-===//
+
+#ifndef KORVO_SUPPORT_CONSTRAINTS_TD
+#define KORVO_SUPPORT_CONSTRAINTS_TD
+
+include "mlir/IR/CommonAttrConstraints.td"
+
+// MLIR prints an empty symbol name as text that it cannot read back.
+defvar NonEmptySymbolNameAttr = ConfinedAttr<SymbolNameAttr, [
+  AttrConstraint<CPred<"!::llvm::cast<::mlir::StringAttr>($_self).empty()">,
+                 "that is not empty">]>;
+
+#endif // KORVO_SUPPORT_CONSTRAINTS_TD

@@ -145,7 +145,8 @@ private:
 };
 
 /// Lowers the wrap or unwrap of a window whose frame holds further windows.
-/// Both of its sides become the same type.
+/// Both of its sides become the same type, but the cast between them stays: two
+/// such operations that feed each other could not replace each other.
 template <typename Op>
 struct NestedWindowLowering : OpConversionPattern<Op> {
   using OpConversionPattern<Op>::OpConversionPattern;
@@ -154,10 +155,7 @@ struct NestedWindowLowering : OpConversionPattern<Op> {
   matchAndRewrite(Op op, typename Op::Adaptor adaptor,
                   ConversionPatternRewriter &rewriter) const override {
     Value input = adaptor.getOperands().front();
-    Value output = castAggregate(rewriter, input.getType(), input, op.getLoc());
-    if (!output)
-      return rewriter.notifyMatchFailure(op, "the frame has no bit width");
-    rewriter.replaceOp(op, output);
+    rewriter.replaceOpWithNewOp<vek::BitcastOp>(op, input.getType(), input);
     return success();
   }
 };
@@ -223,13 +221,16 @@ static LogicalResult convertTypes(ModuleOp top, const TypeConverter &converter,
                                   const WindowUses &uses) {
   MLIRContext *context = top.getContext();
   ConversionTarget target(*context);
-  auto hasPlainFrame = [&](auto op) {
-    return !containsWindowType(op.getFrame().getType(), converter);
+  // NestedWindowLowering must get only what it can lower. Anything that it
+  // refused would fall to the general pattern, which would break it.
+  auto stays = [&](Value frame) {
+    return !containsWindowType(frame.getType(), converter) ||
+           vek::getBitWidth(frame.getType()) < 0;
   };
   target.addDynamicallyLegalOp<WrapWindow>(
-      [&](WrapWindow op) { return hasPlainFrame(op); });
+      [&](WrapWindow op) { return stays(op.getFrame()); });
   target.addDynamicallyLegalOp<UnwrapWindow>(
-      [&](UnwrapWindow op) { return hasPlainFrame(op); });
+      [&](UnwrapWindow op) { return stays(op.getFrame()); });
   target.markUnknownOpDynamicallyLegal(
       [&](Operation *op) { return uses.isLowered(op); });
 

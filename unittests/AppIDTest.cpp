@@ -72,3 +72,40 @@ TEST_F(AppIDTest, InnerReferences) {
                       "an operation on the way to appid "
                       "'#ryl.appid<\"unnamed\">' has no inner symbol"}));
 }
+
+TEST_F(AppIDTest, TablesFollowPostOrderAndChainsPassUpTheInnermost) {
+  // An operation comes after the operations in its regions, and the module
+  // itself comes last. AppIDs pass up through any number of instances that
+  // have none of their own.
+  parse(R"(
+    vek.module.extern @Leaf()
+    vek.module @Inner() attributes {ryl.appid = #ryl.appid<"self">} {
+      %c = vek.constant {ryl.appid = #ryl.appid<"before">} true
+      zov.if %c {
+        vek.instance "deep" of @Leaf () {ryl.appid = #ryl.appid<"deep">}
+      } {ryl.appid = #ryl.appid<"holder">}
+    }
+    vek.module @Middle() { vek.instance "i" of @Inner () }
+    vek.module @Top() { vek.instance "m" of @Middle () })",
+        /*verify=*/false);
+  AppIDIndex index(*design);
+  ASSERT_TRUE(index.isIndexValid());
+  auto inner = design->lookupSymbol<vek::VEKModuleLike>("Inner");
+  ArrayAttr expected =
+      ArrayAttr::get(&context, {appID("before"), appID("deep"), appID("holder"),
+                                appID("self")});
+  EXPECT_EQ(index.getChildAppIDsOf(inner), expected);
+
+  auto top = design->lookupSymbol<vek::VEKModuleLike>("Top");
+  EXPECT_EQ(index.getChildAppIDsOf(top), expected);
+  SmallVector<Operation *> carriers;
+  auto visit = [&](AppIDPathAttr path, ArrayRef<Operation *> ops) {
+    EXPECT_EQ(path.getPath().size(), 1u);
+    carriers.push_back(ops.back());
+  };
+  EXPECT_TRUE(succeeded(index.walk(top, visit)));
+  ASSERT_EQ(carriers.size(), 4u);
+  EXPECT_TRUE(isa<vek::ConstantOp>(carriers[0]));
+  EXPECT_TRUE(isa<vek::InstanceOp>(carriers[1]));
+  EXPECT_EQ(carriers[3], inner.getOperation());
+}

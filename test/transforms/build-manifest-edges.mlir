@@ -10,14 +10,21 @@
 
 // The last root counts, and names that are not UTF-8 are repaired.
 // CHECK:      "instanceOf": "@Top",
-// CHECK-NEXT: "symConstss": [
+// CHECK-NEXT: "services": [
+// CHECK:      "symConstss": [
 // CHECK-NEXT:   {
 // CHECK-NEXT:     "key�": "value�",
 // CHECK-NEXT:     "ratio": {
 // CHECK-NEXT:       "type": "f32",
 // CHECK-NEXT:       "value": "5.000000e-01 : f32"
 // CHECK:      "children": []
-// CHECK:      "serviceDeclarations": [],
+// A declaration that only a client record names is listed.
+// CHECK:      "serviceDeclarations": [
+// CHECK-NEXT:   {
+// CHECK-NEXT:     "symbol": "@OnlyClient",
+// CHECK-NEXT:     "ports": [
+// CHECK:      ],
+// CHECK-NEXT: "modules": [
 // CHECK:      "symInfo": {},
 // CHECK-NEXT: "symInfo": {
 // CHECK:      "dialect": "builtin",
@@ -33,7 +40,13 @@ ryl.pure_module @Top {
 ryl.manifest.hier_root @Top {
   ryl.manifest.hier_node #ryl.appid<"stale"> mod @Top {}
 }
+ryl.service.decl @OnlyClient { ryl.service.port @p : !ryl.bundle<[]> }
+ryl.service.decl @Unnamed {}
+
 ryl.manifest.hier_root @Top {
+  ryl.manifest.service_impl #ryl.appid<"s"> by "x" with {} {
+    ryl.manifest.impl_conn [] req <@OnlyClient::@p>(!ryl.bundle<[]>)
+  }
   ryl.manifest.constants @Top {"key\FF" = "value\FF", ratio = 0.5 : f32}
 }
 ryl.manifest.sym @Top

@@ -5,6 +5,14 @@
 // RUN: %python %S/Inputs/check-manifest.py out.mlir
 // RUN: FileCheck %s < out.mlir
 
+// A second run gives the same bytes.
+// RUN: mkdir again && cd again
+// RUN: ryl-opt %s --ryl-connect-services --ryl-appid-hier=top=Top \
+// RUN:   --ryl-build-manifest=top=Top -o out.mlir
+// RUN: cmp ryl_system_manifest.json ../ryl_system_manifest.json
+// RUN: cmp ryl_system_manifest.json.zlib ../ryl_system_manifest.json.zlib
+// RUN: cmp out.mlir ../out.mlir
+
 vek.type_scope @types {
   vek.typedecl @Word "word_t" : si16
 }

@@ -78,16 +78,36 @@ struct SplitBuilder : vek::PortConversionBuilder {
 };
 } // namespace
 
+/// Converts every module of `design` with `Builder`, and stops at the first
+/// failure.
+template <typename Builder>
+static LogicalResult convertAll(ModuleOp design) {
+  vek::InstanceGraph graph(design);
+  for (auto module : design.getOps<vek::VEKModuleLike>()) {
+    vek::PortConverterImpl converter(*graph.lookup(module.getModuleNameAttr()));
+    converter.setBuilder(std::make_unique<Builder>(converter));
+    if (failed(converter.run()))
+      return failure();
+  }
+  return success();
+}
+
 TEST_F(PlatformTest, PortConverterRewritesModulesAndInstances) {
   parse(R"(
     vek.module.extern @Extern(input k: i8 loc("k"), output y: i2, input a: i2,
                               output j: i8)
+        params [#vek.param<"W", i32>]
     vek.module @Top(output first: i8, input %a: i2, input %k: i8, output y: i2) {
-      %0:2 = vek.instance "self" sym @s of @Extern (k: i8 = %0#1, a: i2 = %1#0)
-          -> (y: i2, j: i8) {note}
+      %0:2 = vek.instance "self" sym @s of @Extern
+          params [#vek.param<"W", i32 = 1 : i32>]
+          (k: i8 = %0#1, a: i2 = %1#0) -> (y: i2, j: i8) {note} loc("self")
       %1:2 = vek.instance "other" of @Extern (k: i8 = %0#1, a: i2 = %a)
           -> (y: i2, j: i8)
       vek.output %k, %0#0 : i8, i2
+    }
+    vek.module @Loop(input %a: i2, output y: i2) {
+      %0 = vek.instance "again" of @Loop (a: i2 = %0) -> (y: i2)
+      vek.output %0 : i2
     })");
 
   vek::InstanceGraph graph(*design);
@@ -97,9 +117,11 @@ TEST_F(PlatformTest, PortConverterRewritesModulesAndInstances) {
     ASSERT_TRUE(succeeded(converter.run()));
   }
   ASSERT_TRUE(succeeded(verify(*design)));
+  auto instances = all<vek::InstanceOp>();
   EXPECT_EQ(
       graph.lookup(StringAttr::get(&context, "Extern"))->getInstances()[1],
-      all<vek::InstanceOp>()[1]);
+      instances[1]);
+  EXPECT_EQ(Attribute(instances[0].getLoc()), attr("loc(\"self\")"));
   EXPECT_EQ(all<vek::VEKModuleExternOp>()[0].getPort(0).loc,
             attr("loc(\"k\")"));
 
@@ -107,6 +129,7 @@ TEST_F(PlatformTest, PortConverterRewritesModulesAndInstances) {
   parse(R"(
     vek.module.extern @Extern(input k: i8, output y_hi: i1, output y_lo: i1,
                               input a_hi: i1, input a_lo: i1, output j: i8)
+        params [#vek.param<"W", i32>]
     vek.module @Top(output first: i8, input %a_hi: i1, input %a_lo: i1,
                     input %k: i8, output y_hi: i1, output y_lo: i1) {
       %bits = vek.array_create %a_hi, %a_lo : i1
@@ -114,6 +137,7 @@ TEST_F(PlatformTest, PortConverterRewritesModulesAndInstances) {
       %hi0 = gald.extract %y1 from 1 : i2 -> i1
       %lo0 = gald.extract %y1 from 0 : i2 -> i1
       %0:3 = vek.instance "self" sym @s of @Extern
+          params [#vek.param<"W", i32 = 1 : i32>]
           (k: i8 = %0#2, a_hi: i1 = %hi0, a_lo: i1 = %lo0)
           -> (y_hi: i1, y_lo: i1, j: i8) {note}
       %bits0 = vek.array_create %0#0, %0#1 : i1
@@ -128,7 +152,49 @@ TEST_F(PlatformTest, PortConverterRewritesModulesAndInstances) {
       %hi = gald.extract %y0 from 1 : i2 -> i1
       %lo = gald.extract %y0 from 0 : i2 -> i1
       vek.output %k, %hi, %lo : i8, i1, i1
+    }
+    vek.module @Loop(input %a_hi: i1, input %a_lo: i1, output y_hi: i1,
+                     output y_lo: i1) {
+      %bits = vek.array_create %a_hi, %a_lo : i1
+      %a = vek.bitcast %bits : !vek.array<i1, 2> to i2
+      %hi0 = gald.extract %y0 from 1 : i2 -> i1
+      %lo0 = gald.extract %y0 from 0 : i2 -> i1
+      %0:2 = vek.instance "again" of @Loop (a_hi: i1 = %hi0, a_lo: i1 = %lo0)
+          -> (y_hi: i1, y_lo: i1)
+      %bits0 = vek.array_create %0#0, %0#1 : i1
+      %y0 = vek.bitcast %bits0 : !vek.array<i1, 2> to i2
+      %hi = gald.extract %y0 from 1 : i2 -> i1
+      %lo = gald.extract %y0 from 0 : i2 -> i1
+      vek.output %hi, %lo : i1, i1
     })");
+  EXPECT_EQ(actual, debugString(*design));
+}
+
+namespace {
+/// Refuses every port after the first.
+struct RefuseBuilder : vek::PortConversionBuilder {
+  using PortConversionBuilder::PortConversionBuilder;
+
+  FailureOr<std::unique_ptr<vek::PortConversion>>
+  build(vek::PortInfo port) override {
+    if (port.argNum == 0 && port.isInput())
+      return {std::make_unique<SplitPort>(converter, port)};
+    return mlir::emitError(port.loc, "cannot convert ") << port.name;
+  }
+};
+} // namespace
+
+TEST_F(PlatformTest, RefusedPortChangesNothing) {
+  const char *text = R"(
+    vek.module @Top(input %a: i2, input %b: i2, output y: i2) {
+      %0 = vek.instance "self" of @Top (a: i2 = %a, b: i2 = %0) -> (y: i2)
+      vek.output %0 : i2
+    })";
+  parse(text);
+  EXPECT_TRUE(failed(convertAll<RefuseBuilder>(*design)));
+  EXPECT_EQ(takeMessages(), ryl::Messages{"cannot convert \"b\""});
+  std::string actual = debugString(*design);
+  parse(text);
   EXPECT_EQ(actual, debugString(*design));
 }
 

@@ -24,14 +24,33 @@ vek.module @Loop(output y: i8) {
   vek.output %y : i8
 }
 
+zov.interface @Bus {
+  zov.signal @valid : i1
+}
+
+// Declarations, assignments and processes stay although nothing reads them.
 // CHECK-LABEL: @Effects
-vek.module @Effects(input %a: i8) {
+vek.module @Effects(input %clk: !plim.clock, input %a: i8, input %b: i1) {
   // CHECK-NEXT: vek.instance "unused"
   %y = vek.instance "unused" of @Loop () -> (y: i8)
   // CHECK-NEXT: %[[WIRE:.*]] = zov.logic
   %wire = zov.logic : !zov.storage<i8>
   // CHECK-NEXT: zov.assign %[[WIRE]] = %a
   zov.assign %wire = %a : i8
+  // CHECK-NEXT: %[[REG:.*]] = zov.reg
+  %reg = zov.reg : !zov.storage<i8>
+  // CHECK-NEXT: %[[EDGE:.*]] = plim.from_clock
+  %edge = plim.from_clock %clk
+  // CHECK-NEXT: zov.always_ff posedge %[[EDGE]]
+  zov.always_ff posedge %edge {
+    // CHECK-NEXT: zov.passign %[[REG]] = %a
+    zov.passign %reg = %a : i8
+  }
+  // CHECK: %[[BUS:.*]] = zov.interface_instance
+  %bus = zov.interface_instance : !zov.interface<@Bus>
+  // CHECK-NEXT: zov.assign_signal %[[BUS]][@valid] = %b
+  zov.assign_signal %bus[@valid] = %b : !zov.interface<@Bus>, i1
   %dead = gald.and %a, %a : i8
+  %read = zov.read %wire : !zov.storage<i8>
   // CHECK-NEXT: vek.output
 }

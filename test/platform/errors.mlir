@@ -78,6 +78,14 @@ vek.module @M(input %a: i8, output y: i1) {
 
 // -----
 
+// expected-error @+1 {{has 2 body arguments for 1 input ports}}
+"vek.module"() <{sym_name = "M", moduleType = !vek.module<input a: i1>}> ({
+^bb0(%a: i1, %b: i1):
+  vek.output
+}) : () -> ()
+
+// -----
+
 // expected-error @+1 {{has 0 locations for 1 ports}}
 "vek.module.extern"() <{sym_name = "M", moduleType = !vek.module<input a: i1>, portLocs = []}> : () -> ()
 
@@ -185,3 +193,23 @@ zov.interface @Bus {
 %bus = zov.interface_instance : !zov.interface<@Bus>
 // expected-error @+1 {{signal @data has type 'i8', not 'i1'}}
 %0 = zov.read_signal %bus[@data] : !zov.interface<@Bus> -> i1
+
+// -----
+
+zov.interface @Bus {
+  zov.signal @valid : i1
+}
+vek.module @M(input %a: i1) {
+  %bus = zov.interface_instance : !zov.interface<@Bus>
+  // expected-error @+1 {{cannot find signal @ready in interface @Bus}}
+  zov.assign_signal %bus[@ready] = %a : !zov.interface<@Bus>, i1
+}
+
+// -----
+
+zov.interface @Bus {}
+vek.module @M() {
+  %bus = zov.interface_instance : !zov.interface<@Bus>
+  // expected-error @+1 {{cannot find modport @Bus::@sink in interface @Bus}}
+  %0 = zov.get_modport %bus : !zov.interface<@Bus> -> !zov.modport<@Bus::@sink>
+}

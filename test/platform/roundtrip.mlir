@@ -53,6 +53,23 @@ vek.module @Names(input %foo_1.bar: i0, output a: i0, input %a: i1,
   vek.output {note} %foo_1.bar, %0#1 : i0, i1
 }
 
+// Names that are not identifiers, empty names and nested channels.
+vek.module.extern @Spaces(input "a b": i1, output "a b": i0,
+    input "": !vek.struct<"": i1, "": i0>,
+    output foo_1.bar: !vek.array<!ryl.channel<i8>, 2>)
+
+vek.module @Quoted(input %a_b "a b": i1, output "a b": i0,
+                   input %0 "": !vek.struct<"": i1, "": i0>,
+                   output foo_1.bar: !vek.array<!ryl.channel<i8>, 2>) {
+  %1:2 = vek.instance "a b" of @Spaces
+      ("a b": i1 = %a_b, "": !vek.struct<"": i1, "": i0> = %0)
+      -> ("a b": i0, foo_1.bar: !vek.array<!ryl.channel<i8>, 2>)
+  %2 = vek.bitcast %0 : !vek.struct<"": i1, "": i0> to i1
+  %3 = vek.struct_extract %0[""] : !vek.struct<"": i1, "": i0>
+  %4 = vek.aggregate_constant [] : !vek.unpacked_array<i0, 0>
+  vek.output %1#0, %1#1 : i0, !vek.array<!ryl.channel<i8>, 2>
+}
+
 vek.module @Values(input %i: i1, input %s: !vek.alias<@types::@S, !vek.struct<a: i8>>) {
   %0 = vek.constant 5 : i8
   %1 = vek.constant true
@@ -82,6 +99,7 @@ zov.interface @Bus {
   zov.signal @ready : i1
   zov.signal @data : i8
   zov.modport @sink inputs [@ready] outputs [@valid, @data]
+  zov.modport @source inputs [@valid, @data] outputs [@ready]
 }
 
 vek.module @Store(input %clk: !plim.clock, input %rst: i1, input %at: i2,
@@ -105,5 +123,6 @@ vek.module @Store(input %clk: !plim.clock, input %rst: i1, input %at: i2,
   %6 = zov.logic : !zov.storage<i8>
   %7 = zov.read %4 : !zov.storage<i8>
   zov.assign %6 = %7 : i8
+  %8 = zov.read_signal %0[@data] : !zov.interface<@Bus> -> i8
   vek.output %7 : i8
 }

@@ -4,25 +4,41 @@
 !Fifo = !ryl.channel<i8, FIFO>
 !Only = !ryl.channel<i8, ValidOnly>
 
-// CHECK-LABEL: @ValidReady(
-// CHECK-NEXT: vek.output %d, %v, %r :
-vek.module @ValidReady(input %d: i8, input %v: i1, input %r: i1,
-                       output d: i8, output v: i1, output r: i1) {
-  %c, %ready = ryl.wrap.vr %d, %v : i8
-  %data, %valid = ryl.unwrap.vr %c, %r : i8
-  vek.output %data, %valid, %ready : i8, i1, i1
+// Each pair in both orders, with inputs of its own so that a swapped wire shows.
+// CHECK-LABEL: @WrapFirst(
+// CHECK-NEXT: vek.output %d0, %v0, %r0, %d1, %e1, %r1, %d2, %v2 :
+vek.module @WrapFirst(input %d0: i8, input %v0: i1, input %r0: i1,
+                      input %d1: i8, input %e1: i1, input %r1: i1,
+                      input %d2: i8, input %v2: i1,
+                      output d0: i8, output v0: i1, output r0: i1,
+                      output d1: i8, output e1: i1, output r1: i1,
+                      output d2: i8, output v2: i1) {
+  %c, %ready = ryl.wrap.vr %d0, %v0 : i8
+  %data0, %valid0 = ryl.unwrap.vr %c, %r0 : i8
+  %fifo, %rden = ryl.wrap.fifo %d1, %e1 : !Fifo
+  %data1, %empty = ryl.unwrap.fifo %fifo, %r1 : !Fifo
+  %only = ryl.wrap.vo %d2, %v2 : i8
+  %data2, %valid2 = ryl.unwrap.vo %only : !Only
+  vek.output %data0, %valid0, %ready, %data1, %empty, %rden, %data2, %valid2
+      : i8, i1, i1, i8, i1, i1, i8, i1
 }
 
 // CHECK-LABEL: @UnwrapFirst(
-// CHECK-NEXT: vek.output %d, %e, %r, %d, %v :
-vek.module @UnwrapFirst(input %d: i8, input %e: i1, input %r: i1, input %v: i1,
-                        output d: i8, output e: i1, output r: i1,
-                        output d: i8, output v: i1) {
-  %data, %empty = ryl.unwrap.fifo %fifo, %r : !Fifo
-  %fifo, %rden = ryl.wrap.fifo %d, %e : !Fifo
-  %data2, %valid = ryl.unwrap.vo %only : !Only
-  %only = ryl.wrap.vo %d, %v : i8
-  vek.output %data, %empty, %rden, %data2, %valid : i8, i1, i1, i8, i1
+// CHECK-NEXT: vek.output %d0, %v0, %r0, %d1, %e1, %r1, %d2, %v2 :
+vek.module @UnwrapFirst(input %d0: i8, input %v0: i1, input %r0: i1,
+                        input %d1: i8, input %e1: i1, input %r1: i1,
+                        input %d2: i8, input %v2: i1,
+                        output d0: i8, output v0: i1, output r0: i1,
+                        output d1: i8, output e1: i1, output r1: i1,
+                        output d2: i8, output v2: i1) {
+  %data0, %valid0 = ryl.unwrap.vr %c, %r0 : i8
+  %c, %ready = ryl.wrap.vr %d0, %v0 : i8
+  %data1, %empty = ryl.unwrap.fifo %fifo, %r1 : !Fifo
+  %fifo, %rden = ryl.wrap.fifo %d1, %e1 : !Fifo
+  %data2, %valid2 = ryl.unwrap.vo %only : !Only
+  %only = ryl.wrap.vo %d2, %v2 : i8
+  vek.output %data0, %valid0, %ready, %data1, %empty, %rden, %data2, %valid2
+      : i8, i1, i1, i8, i1, i1, i8, i1
 }
 
 // A consumer that is ready whenever data is valid, and a producer that is empty
@@ -83,6 +99,15 @@ vek.module @Bundle(input %x: !C, input %y: !C, input %z: !C,
                    output a: !C, output b: !C, output c: !C) {
   %a, %c = ryl.bundle.unpack %y from %bundle : !B
   %bundle, %b = ryl.bundle.pack %x, %z : !B
+  vek.output %a, %b, %c : !C, !C, !C
+}
+
+// CHECK-LABEL: @PackFirst(
+// CHECK-NEXT: vek.output %x, %y, %z :
+vek.module @PackFirst(input %x: !C, input %y: !C, input %z: !C,
+                      output a: !C, output b: !C, output c: !C) {
+  %bundle, %b = ryl.bundle.pack %x, %z : !B
+  %a, %c = ryl.bundle.unpack %y from %bundle : !B
   vek.output %a, %b, %c : !C, !C, !C
 }
 

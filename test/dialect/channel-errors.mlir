@@ -114,6 +114,16 @@ vek.module @M(input %b: !B) {
 // -----
 
 !B = !ryl.bundle<[!ryl.channel<i8> to "a"]>
+vek.module @M(input %c: !ryl.channel<i8>) {
+  // expected-error @+1 {{'ryl.bundle.pack' op bundle must only be used once}}
+  %b = ryl.bundle.pack %c : !B
+  %0 = ryl.bundle.unpack from %b : !B
+  %1 = ryl.bundle.unpack from %b : !B
+}
+
+// -----
+
+!B = !ryl.bundle<[!ryl.channel<i8> to "a"]>
 vek.module @M(output b: !B) {
   // expected-error @+1 {{has 0 'to' channels, but the bundle has 1}}
   %b = "ryl.bundle.pack"() : () -> !B
@@ -141,6 +151,32 @@ vek.module @M(input %b: !B, input %x: !ryl.channel<i8>) {
 vek.module @M(input %p: !zov.modport<@Bus::@side>) {
   // expected-error @+1 {{Could not find modport @Bus::@side in symbol table.}}
   %c = ryl.wrap.iface %p : !zov.modport<@Bus::@side> -> !ryl.channel<i8>
+}
+
+// -----
+
+// A signal is no modport.
+zov.interface @Bus {
+  zov.signal @valid : i1
+  zov.signal @ready : i1
+  zov.signal @data : i8
+}
+vek.module @M(input %p: !zov.modport<@Bus::@data>) {
+  // expected-error-re @+1 {{{{^}}Could not find modport @Bus::@data in symbol table.}}
+  %c = ryl.wrap.iface %p : !zov.modport<@Bus::@data> -> !ryl.channel<i8>
+}
+
+// -----
+
+// Any signaling needs all three signals.
+zov.interface @Bus {
+  zov.signal @valid : i1
+  zov.signal @data : i8
+  zov.modport @side inputs [] outputs []
+}
+vek.module @M(input %c: !ryl.channel<i8, ValidOnly>, input %p: !zov.modport<@Bus::@side>) {
+  // expected-error @+1 {{'ryl.unwrap.iface' op Interface is not a valid RYL interface.}}
+  ryl.unwrap.iface %c into %p : (!ryl.channel<i8, ValidOnly>, !zov.modport<@Bus::@side>)
 }
 
 // -----

@@ -7,6 +7,38 @@ using namespace korvo;
 using namespace korvo::ryl;
 using DialectTest = IRTest;
 
+TEST_F(DialectTest, LoadsItsSiblings) {
+  for (StringRef name : {"plim", "vek", "zov", "gald"})
+    EXPECT_TRUE(context.getLoadedDialect(name)) << name.str();
+}
+
+TEST_F(DialectTest, SnoopsAreNoConsumers) {
+  parse(R"(
+    vek.module @M(input %d: i8, input %v: i1) {
+      %watched, %r0 = ryl.wrap.vr %d, %v : i8
+      %0:2 = ryl.snoop.xact %watched : !ryl.channel<i8>
+      %1:2 = ryl.unwrap.vr %watched, %v : i8
+      %2:3 = ryl.snoop.vr %watched : !ryl.channel<i8>
+      %idle, %r1 = ryl.wrap.vr %d, %v : i8
+      %3:2 = ryl.snoop.xact %idle : !ryl.channel<i8>
+    })");
+  SmallVector<WrapValidReadyOp> wraps = all<WrapValidReadyOp>();
+  auto watched = wraps[0].getChanOutput(), idle = wraps[1].getChanOutput();
+  Operation *unwrap = all<UnwrapValidReadyOp>()[0];
+
+  EXPECT_TRUE(ChannelType::hasOneConsumer(watched));
+  EXPECT_FALSE(ChannelType::hasNoConsumers(watched));
+  ASSERT_TRUE(ChannelType::getSingleConsumer(watched));
+  EXPECT_EQ(ChannelType::getSingleConsumer(watched)->getOwner(), unwrap);
+  ASSERT_EQ(ChannelType::getConsumers(watched).size(), 1u);
+  EXPECT_EQ(ChannelType::getConsumers(watched)[0].get().getOwner(), unwrap);
+
+  EXPECT_TRUE(ChannelType::hasNoConsumers(idle));
+  EXPECT_FALSE(ChannelType::hasOneConsumer(idle));
+  EXPECT_FALSE(ChannelType::getSingleConsumer(idle));
+  EXPECT_TRUE(ChannelType::getConsumers(idle).empty());
+}
+
 TEST_F(DialectTest, BitWidths) {
   const std::pair<StringRef, int64_t> cases[] = {
       {"!ryl.channel<i8>", 10},

@@ -1,4 +1,4 @@
-// RUN: ryl-opt %s --split-input-file --verify-diagnostics
+// RUN: ryl-opt %s --split-input-file --verify-diagnostics --allow-unregistered-dialect
 
 vek.module.extern @Wire(input a: i1, output y: i1)
 ryl.pure_module @M {
@@ -31,6 +31,14 @@ ryl.pure_module @M {
 ryl.pure_module @M {
   // expected-error @+1 {{'vek.constant' op operation not allowed in RYL pure modules}}
   %0 = vek.constant true
+}
+
+// -----
+
+// An operation of no loaded dialect belongs to no dialect at all.
+ryl.pure_module @M {
+  // expected-error @+1 {{'nodialect.thing' op operation not allowed in RYL pure modules}}
+  %0 = "nodialect.thing"() : () -> i1
 }
 
 // -----

@@ -121,3 +121,47 @@ vek.module @Buffered(input %clk: !plim.clock, input %rst: i1, output call: !Call
       {ryl.core_clock_frequency_hz = 250 : i64} : (!plim.clock, i1) -> ()
   vek.output %call : !Call
 }
+
+// -----
+
+// A request inside another operation's region is converted where it stands but
+// neither served nor surfaced, and an external module is passed over. Two cosim
+// instances share one cycle counter, declared once at the end of the design.
+
+!B = !ryl.bundle<[]>
+ryl.service.decl @A { ryl.service.port @p : !B }
+
+// CHECK-LABEL: vek.module @Nested(input %c: i1) {
+// CHECK-NEXT:    zov.if %c {
+// CHECK-NEXT:      ryl.service.impl_req.req <@A::@p>([#ryl.appid<"deep">]) : !ryl.bundle<[]>
+// CHECK-NEXT:      ryl.manifest.req #ryl.appid<"deep">, <@A::@p>, !ryl.bundle<[]>
+// CHECK-NEXT:    }
+// CHECK-NEXT:    ryl.service.impl_req #ryl.appid<"s"> svc @A impl as "x"() : () -> () {
+// CHECK-NEXT:    }
+vek.module @Nested(input %c: i1) {
+  zov.if %c {
+    %0 = ryl.service.req <@A::@p>(#ryl.appid<"deep">) : !B
+  }
+  ryl.service.instance #ryl.appid<"s"> svc @A impl as "x"() : () -> ()
+}
+
+vek.module.extern @Ext()
+
+// CHECK-LABEL: vek.module @First(
+// CHECK-NEXT:    ryl.manifest.service_impl #ryl.appid<"a"> by "cosim" engine with {}
+// CHECK-NEXT:    vek.instance "__cycle_counter" of @Cosim_CycleCount
+vek.module @First(input %clk: !plim.clock, input %rst: i1) {
+  ryl.service.instance #ryl.appid<"a"> impl as "cosim"(%clk, %rst) : (!plim.clock, i1) -> ()
+}
+
+// CHECK-LABEL: vek.module @Second(
+// CHECK-NEXT:    ryl.manifest.service_impl #ryl.appid<"b"> by "cosim" engine with {}
+// CHECK-NEXT:    vek.instance "__cycle_counter" of @Cosim_CycleCount
+// CHECK-NEXT:    vek.output
+// CHECK-NEXT:  }
+// CHECK-NEXT:  vek.module.extern @Cosim_CycleCount({{.*}}{{$}}
+// CHECK-NEXT: {{^}}}{{$}}
+// CHECK-NOT:  vek.module.extern
+vek.module @Second(input %clk: !plim.clock, input %rst: i1) {
+  ryl.service.instance #ryl.appid<"b"> impl as "cosim"(%clk, %rst) : (!plim.clock, i1) -> ()
+}

@@ -1,4 +1,5 @@
-// RUN: ryl-opt %s --ryl-connect-services | ryl-opt | FileCheck %s
+// RUN: ryl-opt %s --split-input-file --ryl-connect-services \
+// RUN:   | ryl-opt --split-input-file | FileCheck %s
 
 !Write = !ryl.bundle<[!ryl.channel<!vek.struct<address: ui5, data: i8>> from "req", !ryl.channel<i0> to "ack"]>
 !Read = !ryl.bundle<[!ryl.channel<i8> to "data", !ryl.channel<ui5> from "address"]>
@@ -49,4 +50,25 @@ vek.module @Top(input %clk: !plim.clock, input %rst: i1,
   ryl.service.instance #ryl.appid<"m"> svc @Table impl as "zov_mem"(%clk, %rst)
       : (!plim.clock, i1) -> ()
   vek.output %w, %r, %w2 : !Write, !Read, !Write
+}
+
+// -----
+
+// One word needs no address bits, and without writers the process is empty.
+
+!Read = !ryl.bundle<[!ryl.channel<ui0> from "address", !ryl.channel<i8> to "data"]>
+ryl.mem.ram @One i8 x 1
+
+// CHECK-LABEL: vek.module @Single(
+// CHECK:      %[[MEM:.*]] = zov.reg "One" : !zov.storage<!vek.unpacked_array<i8, 1>>
+// CHECK:      %[[INDEX:.*]] = vek.bitcast %{{.*}} : ui0 to i0
+// CHECK-NEXT: zov.index %[[MEM]][%[[INDEX]]]
+// CHECK:      zov.always_ff posedge %{{.*}} reset sync posedge %rst {
+// CHECK-NEXT: }
+// CHECK-NEXT: vek.output
+vek.module @Single(input %clk: !plim.clock, input %rst: i1, output r: !Read) {
+  %r = ryl.service.req <@One::@read>(#ryl.appid<"r">) : !Read
+  ryl.service.instance #ryl.appid<"m"> svc @One impl as "zov_mem"(%clk, %rst)
+      : (!plim.clock, i1) -> ()
+  vek.output %r : !Read
 }

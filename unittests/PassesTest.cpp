@@ -79,3 +79,46 @@ TEST_F(PassesTest, PassObjectsCarryNothingOver) {
   run(*reused, "mmio");
   EXPECT_EQ(run(*reused, "func"), run(*createPipeline(), "func"));
 }
+
+TEST_F(PassesTest, ReplacedBuiltInGeneratorMayMakeRequests) {
+  // The built-in generators make no requests, so the pass does not look for
+  // new ones after them. A generator put in the place of one may make some.
+  // Replacing a built-in lasts for the process, so a child process does it.
+  auto replaceAndRun = [&] {
+    PassManager before(&context), after(&context);
+    before.addPass(createRYLConnectServicesPass());
+    ServiceGeneratorDispatcher::globalDispatcher().registerGenerator(
+        "cosim", [](ServiceImplementReqOp req, ServiceDeclOpInterface,
+                    ServiceImplRecordOp) {
+          ImplicitLocOpBuilder builder(req.getLoc(), req);
+          RequestConnectionOp::create(
+              builder, ChannelBundleType::get(req.getContext(), {}, {}),
+              vek::InnerRefAttr::get(builder.getStringAttr("Outer"),
+                                     builder.getStringAttr("p")),
+              AppIDAttr::get(req.getContext(), builder.getStringAttr("uplink"),
+                             {}));
+          req.erase();
+          return success();
+        });
+    after.addPass(createRYLConnectServicesPass());
+
+    constexpr StringLiteral text = R"(
+      ryl.service.decl @Outer { ryl.service.port @p : !ryl.bundle<[]> }
+      ryl.service.decl @Inner {}
+      vek.module @Top(input %clk: !plim.clock, input %rst: i1) {
+        ryl.service.instance #ryl.appid<"s"> svc @Inner impl as "cosim"(%clk, %rst)
+            : (!plim.clock, i1) -> ()
+      })";
+    parse(text);
+    bool builtInKept =
+        succeeded(before.run(*design)) && all<vek::InstanceOp>().size() == 1;
+    parse(text);
+    bool requestRouted =
+        succeeded(after.run(*design)) && all<RequestConnectionOp>().empty() &&
+        all<vek::VEKModuleOp>()[0].getModuleType() ==
+            type("!vek.module<input clk: !plim.clock, input rst: i1, "
+                 "input uplink: !ryl.bundle<[]>>");
+    std::exit(builtInKept && requestRouted && takeMessages().empty() ? 0 : 1);
+  };
+  EXPECT_EXIT(replaceAndRun(), testing::ExitedWithCode(0), "");
+}

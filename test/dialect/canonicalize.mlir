@@ -1,5 +1,8 @@
-// RUN: ryl-opt %s --canonicalize | FileCheck %s
-// RUN: ryl-opt %s --canonicalize=top-down=false | FileCheck %s
+// A pattern that reports a change it did not make keeps the driver from
+// converging, which fails the run.
+// RUN: ryl-opt %s --canonicalize=test-convergence=true | FileCheck %s
+// RUN: ryl-opt %s --canonicalize="top-down=false test-convergence=true" \
+// RUN:   | FileCheck %s
 
 !Fifo = !ryl.channel<i8, FIFO>
 !Only = !ryl.channel<i8, ValidOnly>

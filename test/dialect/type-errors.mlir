@@ -11,6 +11,12 @@
 
 // -----
 
+// expected-error @+2 {{expected integer value}}
+// expected-error @+1 {{failed to parse ChannelTypeImpl parameter 'dataDelay' which is to be a `uint64_t`}}
+!T = !ryl.channel<i8, FIFO(x)>
+
+// -----
+
 // expected-error @+2 {{invalid kind of type specified: expected ryl.channel, but found 'i8'}}
 // expected-error @+1 {{failed to parse ChannelBundleType parameter 'channels' which is to be a `::llvm::ArrayRef<BundledChannel>`}}
 !T = !ryl.bundle<[i8 to "req"]>

@@ -109,7 +109,8 @@ static Value connectClient(ServiceImplementReqOp req,
 
 /// Returns the symbol that has the cycle counter's name, or null. This runs for
 /// every service instance, so it searches from both ends: our own declaration
-/// stands at the end, and a designer's usually at the start.
+/// stands at the end, and a designer's usually at the start or, once used, at
+/// the end as well.
 static Operation *findCycleCounter(ModuleOp top) {
   auto name = StringAttr::get(top.getContext(), cycleCounterName);
   Block &body = *top.getBody();
@@ -173,6 +174,11 @@ ryl::detail::instantiateCosimEndpointOps(ServiceImplementReqOp req,
     return diag << "symbol '" << cycleCounterName
                 << "' already exists but is not a vek.module.extern";
   }
+
+  // A declaration deep inside the design would make every search long.
+  Block &body = *top.getBody();
+  if (counter && counter != &body.front())
+    counter->moveBefore(&body, body.end());
 
   record.setIsEngine(true);
   for (auto [request, result] : llvm::zip_equal(requests, req.getResults()))

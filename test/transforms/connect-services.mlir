@@ -165,3 +165,23 @@ vek.module @First(input %clk: !plim.clock, input %rst: i1) {
 vek.module @Second(input %clk: !plim.clock, input %rst: i1) {
   ryl.service.instance #ryl.appid<"b"> impl as "cosim"(%clk, %rst) : (!plim.clock, i1) -> ()
 }
+
+// -----
+
+// A designer's cycle counter between modules moves to the end of the design,
+// where the search for it starts.
+
+// CHECK-LABEL: vek.module @Early(
+// CHECK:       of @Cosim_CycleCount
+// CHECK-NOT:   vek.module.extern
+// CHECK-LABEL: vek.module @Late(
+// CHECK:       of @Cosim_CycleCount
+// CHECK:       vek.module.extern @Cosim_CycleCount(input c: !plim.clock, input r: i1)
+// CHECK-NOT:   vek.module.extern
+vek.module @Early(input %clk: !plim.clock, input %rst: i1) {
+  ryl.service.instance #ryl.appid<"a"> impl as "cosim"(%clk, %rst) : (!plim.clock, i1) -> ()
+}
+vek.module.extern @Cosim_CycleCount(input c: !plim.clock, input r: i1)
+vek.module @Late(input %clk: !plim.clock, input %rst: i1) {
+  ryl.service.instance #ryl.appid<"b"> impl as "cosim"(%clk, %rst) : (!plim.clock, i1) -> ()
+}

@@ -15,6 +15,7 @@ static std::string describePorts(ServiceDeclOpInterface decl) {
   decl.getPortList(ports);
   for (auto [port, bundle] : ports) {
     EXPECT_EQ(port.getModuleRef(), SymbolRefAttr::get(decl));
+    EXPECT_FALSE(bundle.getResettable());
     os << port.getName().getValue() << '(';
     llvm::interleaveComma(bundle.getChannels(), os, [&](BundledChannel member) {
       Type data = member.type.getInner();

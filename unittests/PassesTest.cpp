@@ -10,6 +10,20 @@ using namespace korvo;
 using namespace korvo::ryl;
 using PassesTest = IRTest;
 
+/// A generator that stands in for its instance with one request of its own,
+/// for the port @Outer::@p under the AppID "uplink".
+static LogicalResult relayUplink(ServiceImplementReqOp req,
+                                 ServiceDeclOpInterface, ServiceImplRecordOp) {
+  ImplicitLocOpBuilder builder(req.getLoc(), req);
+  RequestConnectionOp::create(
+      builder, ChannelBundleType::get(req.getContext(), {}, {}),
+      vek::InnerRefAttr::get(builder.getStringAttr("Outer"),
+                             builder.getStringAttr("p")),
+      AppIDAttr::get(req.getContext(), builder.getStringAttr("uplink"), {}));
+  req.erase();
+  return success();
+}
+
 TEST_F(PassesTest, GeneratorReachesLaterPassesAndItsRequestIsRouted) {
   constexpr StringLiteral text = R"(
     ryl.service.decl @Outer { ryl.service.port @p : !ryl.bundle<[]> }
@@ -20,20 +34,9 @@ TEST_F(PassesTest, GeneratorReachesLaterPassesAndItsRequestIsRouted) {
   PassManager before(&context), after(&context);
   before.addPass(createRYLConnectServicesPass());
 
-  auto relay = [](ServiceImplementReqOp req, ServiceDeclOpInterface,
-                  ServiceImplRecordOp) {
-    ImplicitLocOpBuilder builder(req.getLoc(), req);
-    RequestConnectionOp::create(
-        builder, ChannelBundleType::get(req.getContext(), {}, {}),
-        vek::InnerRefAttr::get(builder.getStringAttr("Outer"),
-                               builder.getStringAttr("p")),
-        AppIDAttr::get(req.getContext(), builder.getStringAttr("uplink"), {}));
-    req.erase();
-    return success();
-  };
   // The name is a temporary: the dispatcher must own its copy.
   ServiceGeneratorDispatcher::globalDispatcher().registerGenerator(
-      std::string("relay"), relay);
+      std::string("relay"), relayUplink);
   after.addPass(createRYLConnectServicesPass());
 
   parse(text);
@@ -88,18 +91,7 @@ TEST_F(PassesTest, ReplacedBuiltInGeneratorMayMakeRequests) {
     PassManager before(&context), after(&context);
     before.addPass(createRYLConnectServicesPass());
     ServiceGeneratorDispatcher::globalDispatcher().registerGenerator(
-        "cosim", [](ServiceImplementReqOp req, ServiceDeclOpInterface,
-                    ServiceImplRecordOp) {
-          ImplicitLocOpBuilder builder(req.getLoc(), req);
-          RequestConnectionOp::create(
-              builder, ChannelBundleType::get(req.getContext(), {}, {}),
-              vek::InnerRefAttr::get(builder.getStringAttr("Outer"),
-                                     builder.getStringAttr("p")),
-              AppIDAttr::get(req.getContext(), builder.getStringAttr("uplink"),
-                             {}));
-          req.erase();
-          return success();
-        });
+        "cosim", relayUplink);
     after.addPass(createRYLConnectServicesPass());
 
     constexpr StringLiteral text = R"(

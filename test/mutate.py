@@ -11,13 +11,12 @@ import multiprocessing
 import pathlib
 import random
 import re
-import subprocess
 import sys
-import tempfile
+
+from chunks import SPLIT, run_each
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OPT = str(pathlib.Path(sys.argv[1]).resolve())
-SPLIT = "// -----\n"
 BATCH = 200
 PIPELINE = """--verify-ryl-connections --ryl-connect-services --ryl-appid-hier=top=Top
     --ryl-build-manifest=top=Top --ryl-clean-metadata --lower-ryl-to-physical
@@ -82,50 +81,10 @@ def mutate(text, rng):
     return text[:start] + new + text[end:]
 
 
-def run(chunks, flags):
-    """Returns (output, has a located error) for each chunk, or None if the driver died."""
-    with tempfile.TemporaryDirectory() as scratch:
-        try:
-            result = subprocess.run(
-                [OPT, "--split-input-file", "--mlir-print-op-on-diagnostic=0", *flags],
-                input=SPLIT.join(chunks),
-                cwd=scratch,
-                capture_output=True,
-                encoding="latin-1",
-                timeout=20 + len(chunks) / 2,
-            )
-        except subprocess.TimeoutExpired:
-            return None
-    outputs = result.stdout.split(SPLIT)
-    reports = re.search("Sanitizer|runtime error|LLVM ERROR", result.stderr)
-    if result.returncode not in (0, 1) or reports or len(outputs) != len(chunks):
-        return None
-
-    lines = {int(n) for n in re.findall(r"(?m)^<stdin>:(\d+):\d+: error", result.stderr)}
-    before, results = 0, []
-    for chunk, output in zip(chunks, outputs):
-        after = before + chunk.count("\n") + 1
-        # An error on the implicit top module lies on the separator before it.
-        inside = any(before < n < after for n in lines)
-        on_edge = not output.strip() and bool(lines & {before, after})
-        results.append((output.strip(), inside or on_edge))
-        before = after
-    return results
-
-
-def run_each(chunks, flags):
-    """Like run, but halves the batch until None stands for single chunks."""
-    results = run(chunks, flags) if chunks else []
-    if results is not None or len(chunks) == 1:
-        return results or [None] * len(chunks)
-    half = len(chunks) // 2
-    return run_each(chunks[:half], flags) + run_each(chunks[half:], flags)
-
-
 def check(chunks, flags, faults):
     """Records the chunks that end badly and returns those that succeed."""
     passed = []
-    for chunk, result in zip(chunks, run_each(chunks, flags)):
+    for chunk, result in zip(chunks, run_each(OPT, chunks, flags)):
         if result is None:
             faults.append(("crash or hang", flags, chunk))
         elif bool(result[0]) == bool(result[1]):
@@ -133,7 +92,7 @@ def check(chunks, flags, faults):
         # MLIR prints a reference to an empty name as text that it cannot read.
         elif result[0] and "INVALID EMPTY SYMBOL" not in result[0]:
             passed.append((chunk, result[0]))
-    again = run_each([output + "\n" for _, output in passed], [])
+    again = run_each(OPT, [output + "\n" for _, output in passed], [])
     for (chunk, _), result in zip(passed, again):
         if not result or not result[0]:
             faults.append(("does not read back", flags, chunk))
@@ -151,7 +110,7 @@ def load_seeds():
     for count in range(len(PIPELINE)):
         for form in [], ["--mlir-print-op-generic"]:
             flags = PIPELINE[:count] + form + ["--mlir-print-local-scope"]
-            outputs = [r[0] + "\n" for r in run_each(sources, flags) if r and r[0]]
+            outputs = [r[0] + "\n" for r in run_each(OPT, sources, flags) if r and r[0]]
             # Locations that are written out would point errors at other chunks.
             seeds.update(re.sub(r"portLocs = \[.*?\], ", "", ir) for ir in outputs)
     return sources + sorted(seeds)

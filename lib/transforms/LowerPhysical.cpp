@@ -141,8 +141,19 @@ namespace {
 ///   input -> [unwrap] -data----> [plim.fifo] -data-------> [wrap] -> output
 ///                    <-inputEn->            <-outputRdEn-
 ///
-/// inputEn is "a message is offered and the queue is not full". outputRdEn is
-/// "the queue holds a message and the consumer takes it".
+/// inputEn is "a message is offered and the queue has room for it". outputRdEn
+/// is "the queue holds a message and the consumer takes it".
+///
+/// A producer that can wait hears inputEn as its ready or rden, and there room
+/// means "not full", so that ready never hangs on the consumer's. A ValidOnly
+/// producer cannot wait: a message that it offers on an edge that finds the
+/// queue full would be lost even if the consumer takes the oldest entry on
+/// that edge, and at depth 1 every second message would go. So for it room
+/// also counts the entry that the same edge reads, which plim.fifo frees
+/// before it writes:
+///
+///   room = not full, or full and read   (written as an xor: the two terms
+///                                        never hold together)
 struct FIFOLowering : OpConversionPattern<FIFOOp> {
   using Base::Base;
 
@@ -177,7 +188,15 @@ struct FIFOLowering : OpConversionPattern<FIFOOp> {
     zov::setNameHint(notEmpty, "inputNotEmpty");
     Value notFull = gald::XorOp::create(rewriter, loc, queue.getFull(), one);
     zov::setNameHint(notFull, "plimFifoNotFull");
-    inputEn.setValue(gald::AndOp::create(rewriter, loc, notEmpty, notFull));
+    Value room = notFull;
+    if (input.getSignaling() == ChannelSignaling::ValidOnly) {
+      Value freed =
+          gald::AndOp::create(rewriter, loc, queue.getFull(), outputRdEn);
+      zov::setNameHint(freed, "plimFifoReadWhenFull");
+      room = gald::XorOp::create(rewriter, loc, notFull, freed);
+      zov::setNameHint(room, "plimFifoHasRoom");
+    }
+    inputEn.setValue(gald::AndOp::create(rewriter, loc, notEmpty, room));
     zov::setNameHint(inputEn, "inputEn");
 
     rewriter.replaceOp(fifo,

@@ -54,7 +54,9 @@ def CompRegOp : Plim_Op<"compreg", [
 def FIFOOp : Plim_Op<"fifo", [AllTypesMatch<["input", "output"]>]> {
   let summary = "A first-in first-out queue";
   let description = [{
-    Ignores a write when full and a read when empty. An entry shows at the
+    Ignores a read when empty, and a write when full unless the same edge also
+    reads: that read frees the oldest entry, so a full queue that is read and
+    written on one edge stays full and loses nothing. An entry shows at the
     output `latency` cycles after it is read, so with 0 the oldest entry is
     always showing.
 

@@ -68,7 +68,7 @@ public:
   void finish();
 
 private:
-  /// A request channel and its reply, which share one ready signal.
+  /// A request channel and its reply.
   struct Exchange {
     Value bundle;
     Value request;
@@ -82,7 +82,10 @@ private:
     Value data;
   };
 
-  Exchange addExchange(ChannelBundleType type, Value reply, Value replyValid);
+  /// The request is taken while `requestReady` is high, or while the reply is
+  /// taken if that is null.
+  Exchange addExchange(ChannelBundleType type, Value reply, Value replyValid,
+                       Value requestReady = {});
   Value getWord(Value address);
 
   ImplicitLocOpBuilder builder;
@@ -109,11 +112,14 @@ MemoryBuilder::MemoryBuilder(ServiceImplementReqOp req,
 
 MemoryBuilder::Exchange MemoryBuilder::addExchange(ChannelBundleType type,
                                                    Value reply,
-                                                   Value replyValid) {
+                                                   Value replyValid,
+                                                   Value requestReady) {
   auto wrap = WrapValidReadyOp::create(builder, reply, replyValid);
   auto pack = PackBundleOp::create(builder, type, wrap.getChanOutput());
+  if (!requestReady)
+    requestReady = wrap.getReady();
   auto unwrap = UnwrapValidReadyOp::create(
-      builder, pack.getFromChannels().front(), wrap.getReady());
+      builder, pack.getFromChannels().front(), requestReady);
   return {pack.getBundle(), unwrap.getRawOutput(), unwrap.getValid(),
           wrap.getReady()};
 }
@@ -124,24 +130,34 @@ Value MemoryBuilder::getWord(Value address) {
   return zov::ArrayIndexInOutOp::create(builder, memory, index);
 }
 
-/// A write is taken while the client is ready for an acknowledgement, which
-/// comes in the next cycle and stays until it is taken:
+/// A write is taken unless the acknowledgement of the last one is still
+/// waiting to be taken; the acknowledgement comes in the next cycle and stays
+/// until it is taken:
 ///
-///   go    = valid and ready
-///   done <= go xor (done and not ready)
+///   waiting = done and not ackReady
+///   ready   = not waiting
+///   go      = valid and ready
+///   done   <= go or waiting
 ///
-/// The two sides of the xor are never high together, as `go` needs `ready`.
+/// So a client may raise ackReady only once it sees the acknowledgement, and
+/// one that is always ready writes in every cycle. The `or` is an xor, as `go`
+/// needs `not waiting`.
 Value MemoryBuilder::addWritePort(ChannelBundleType type) {
   Backedge done = backedges.get(builder.getI1Type());
-  auto [bundle, request, valid, ready] = addExchange(type, noData, done);
+  Backedge ready = backedges.get(builder.getI1Type());
+  auto [bundle, request, valid, ackReady] =
+      addExchange(type, noData, done, ready);
   Value address = vek::StructExtractOp::create(builder, request, "address");
   Value data = vek::StructExtractOp::create(builder, request, "data");
+
+  Value notAckReady =
+      gald::createOrFoldNot(builder, builder.getLoc(), ackReady);
+  Value waiting = gald::AndOp::create(builder, done, notAckReady);
+  ready.setValue(gald::createOrFoldNot(builder, builder.getLoc(), waiting));
   Value go = gald::AndOp::create(builder, valid, ready);
   zov::setNameHint(go, "write_go");
   writes.push_back({go, address, data});
 
-  Value notReady = gald::createOrFoldNot(builder, builder.getLoc(), ready);
-  Value waiting = gald::AndOp::create(builder, done, notReady);
   Value next = gald::XorOp::create(builder, go, waiting);
   done.setValue(plim::CompRegOp::create(builder, next, clk, rst, zero,
                                         builder.getStringAttr("write_done")));
@@ -149,7 +165,8 @@ Value MemoryBuilder::addWritePort(ChannelBundleType type) {
 }
 
 /// A read is answered in the same cycle: the data is valid while the address
-/// is, and the address is taken when the data is.
+/// is, and the address is taken when the data is. As the data's valid waits
+/// for nothing, a client may raise its ready once it sees the data.
 Value MemoryBuilder::addReadPort(ChannelBundleType type) {
   Backedge valid = backedges.get(builder.getI1Type());
   Backedge data = backedges.get(decl.getInnerType());

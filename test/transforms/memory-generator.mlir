@@ -11,18 +11,22 @@ ryl.mem.ram @Table i8 x 20
 // CHECK-NEXT: %[[ZERO:.*]] = vek.constant false
 // CHECK-NEXT: %[[MEM:.*]] = zov.reg "Table" : !zov.storage<!vek.unpacked_array<i8, 20>>
 
-// CHECK-NEXT: %[[ACK:.*]], %[[READY:.*]] = ryl.wrap.vr %[[NONE]], %[[DONE:.*]] : i0
+// CHECK-NEXT: %[[ACK:.*]], %[[ACK_READY:.*]] = ryl.wrap.vr %[[NONE]], %[[DONE:.*]] : i0
 // CHECK-NEXT: %[[WRITE:.*]], %[[REQ:.*]] = ryl.bundle.pack %[[ACK]] :
-// CHECK-NEXT: %[[UPDATE:.*]], %[[VALID:.*]] = ryl.unwrap.vr %[[REQ]], %[[READY]] :
+// CHECK-NEXT: %[[UPDATE:.*]], %[[VALID:.*]] = ryl.unwrap.vr %[[REQ]], %[[READY:.*]] :
 // CHECK-NEXT: %[[WHERE:.*]] = vek.struct_extract %[[UPDATE]]["address"]
 // CHECK-NEXT: %[[WHAT:.*]] = vek.struct_extract %[[UPDATE]]["data"]
-// CHECK-NEXT: %[[GO:.*]] = gald.and %[[VALID]], %[[READY]] {zov.namehint = "write_go"}
 
-// The acknowledgement stays until it is taken.
+// A write is taken unless the last acknowledgement waits to be taken, so that a
+// client may raise its ready for the acknowledgement once it sees it. The
+// acknowledgement stays until it is taken.
 // CHECK-NEXT: %[[ONE:.*]] = vek.constant true
-// CHECK-NEXT: %[[BUSY:.*]] = gald.xor %[[READY]], %[[ONE]]
-// CHECK-NEXT: %[[HELD:.*]] = gald.and %[[DONE]], %[[BUSY]]
-// CHECK-NEXT: %[[NEXT:.*]] = gald.xor %[[GO]], %[[HELD]]
+// CHECK-NEXT: %[[BUSY:.*]] = gald.xor %[[ACK_READY]], %[[ONE]]
+// CHECK-NEXT: %[[WAITING:.*]] = gald.and %[[DONE]], %[[BUSY]]
+// CHECK-NEXT: %[[ONE:.*]] = vek.constant true
+// CHECK-NEXT: %[[READY]] = gald.xor %[[WAITING]], %[[ONE]]
+// CHECK-NEXT: %[[GO:.*]] = gald.and %[[VALID]], %[[READY]] {zov.namehint = "write_go"}
+// CHECK-NEXT: %[[NEXT:.*]] = gald.xor %[[GO]], %[[WAITING]]
 // CHECK-NEXT: %[[DONE]] = plim.compreg "write_done" %[[NEXT]] clk %clk reset %rst to %[[ZERO]]
 
 // CHECK-NEXT: %[[DATA:.*]], %[[TAKEN:.*]] = ryl.wrap.vr %[[WORD:.*]], %[[ASKED:.*]] : i8

@@ -317,13 +317,32 @@ void ryl::detail::populateStructurePatterns(RewritePatternSet &patterns,
 // Snoops
 //===----------------------------------------------------------------------===//
 
-/// Returns the ready or rden signal that the producer behind `wrap` hears, or
-/// null if the channel has no consumer.
-static Value getBackwardSignal(Operation *wrap) {
-  auto channel = cast<TypedValue<ChannelType>>(wrap->getResult(0));
-  if (ChannelType::hasNoConsumers(channel))
-    return {};
-  OpOperand *consumer = ChannelType::getSingleConsumer(channel);
+/// Returns what makes the messages on `channel`, looking through the elements
+/// of arrays of channels as the array fold does. Fails with an error on
+/// `snoop` at an element that the fold cannot find, and returns null if the
+/// channel is not defined by an op.
+static FailureOr<Operation *> getProducer(Operation *snoop, Value channel) {
+  SmallPtrSet<Operation *, 4> seen;
+  while (auto element = channel.getDefiningOp<vek::ArrayGetOp>()) {
+    SmallVector<OpFoldResult, 1> folded;
+    if (!seen.insert(element).second || failed(element->fold(folded)) ||
+        !isa<Value>(folded.front()))
+      return snoop->emitOpError(
+          "cannot be lowered: it watches an array element that is not taken "
+          "at a constant index of a vek.array_create");
+    channel = cast<Value>(folded.front());
+  }
+  return channel.getDefiningOp();
+}
+
+/// Returns the ready or rden signal that the producer behind `wrap` hears,
+/// where `channel` carries the wrap's messages. A channel that nobody reads
+/// takes every message (or, with FIFO signaling, none); the wrap's own signal
+/// becomes that constant once the wrap is folded, so the snoop sees what the
+/// producer sees.
+static Value getBackwardSignal(Value channel, Operation *wrap) {
+  OpOperand *consumer =
+      ChannelType::getSingleConsumer(cast<TypedValue<ChannelType>>(channel));
   if (consumer && isa<UnwrapValidReadyOp, UnwrapFIFOOp>(consumer->getOwner()))
     return consumer->getOwner()->getOperand(1);
   return wrap->getResult(1);
@@ -332,7 +351,7 @@ static Value getBackwardSignal(Operation *wrap) {
 /// Replaces `snoop` by `signals`. `buildMissing` makes the one that is null.
 static LogicalResult replaceSnoop(Operation *snoop, ArrayRef<Value> signals,
                                   PatternRewriter &rewriter,
-                                  function_ref<Value()> buildMissing) {
+                                  function_ref<Value()> buildMissing = {}) {
   FailureOr<SmallVector<Value>> wires = resolveReplacements(
       llvm::to_vector_of<Value>(snoop->getResults()), signals);
   if (failed(wires))
@@ -356,17 +375,21 @@ struct RemoveSnoopOp : OpConversionPattern<SnoopValidReadyOp> {
   LogicalResult
   matchAndRewrite(SnoopValidReadyOp snoop, OpAdaptor,
                   ConversionPatternRewriter &rewriter) const override {
-    Operation *producer = snoop.getInput().getDefiningOp();
-    if (!producer)
+    FailureOr<Operation *> producer = getProducer(snoop, snoop.getInput());
+    if (failed(producer))
+      return failure();
+    if (!*producer)
       return rewriter.notifyMatchFailure(snoop, notDefinedByOp);
-    auto wrap = dyn_cast<WrapValidReadyOp>(producer);
+    auto wrap = dyn_cast<WrapValidReadyOp>(*producer);
     if (!wrap)
       return rewriter.notifyMatchFailure(
-          producer, "Snoop input must be a wrap.vr operation");
+          *producer, "Snoop input must be a wrap.vr operation");
 
-    return replaceSnoop(
-        snoop, {wrap.getValid(), getBackwardSignal(wrap), wrap.getRawInput()},
-        rewriter, [&] { return createBit(rewriter, snoop.getLoc(), false); });
+    return replaceSnoop(snoop,
+                        {wrap.getValid(),
+                         getBackwardSignal(snoop.getInput(), wrap),
+                         wrap.getRawInput()},
+                        rewriter);
   }
 };
 
@@ -381,27 +404,27 @@ struct RemoveSnoopTransactionOp : OpConversionPattern<SnoopTransactionOp> {
   LogicalResult
   matchAndRewrite(SnoopTransactionOp snoop, OpAdaptor,
                   ConversionPatternRewriter &rewriter) const override {
-    Operation *wrap = snoop.getInput().getDefiningOp();
-    if (!wrap)
+    FailureOr<Operation *> wrap = getProducer(snoop, snoop.getInput());
+    if (failed(wrap))
+      return failure();
+    if (!*wrap)
       return rewriter.notifyMatchFailure(snoop, notDefinedByOp);
-    if (!isa<WrapValidReadyOp, WrapFIFOOp, WrapValidOnlyOp>(wrap))
+    if (!isa<WrapValidReadyOp, WrapFIFOOp, WrapValidOnlyOp>(*wrap))
       return rewriter.notifyMatchFailure(
-          wrap,
+          *wrap,
           "Snoop input must be a wrap.vr, wrap.fifo, or wrap.vo operation");
 
     Location loc = snoop.getLoc();
-    Value data = wrap->getOperand(0), forward = wrap->getOperand(1);
+    Value data = (*wrap)->getOperand(0), forward = (*wrap)->getOperand(1);
     auto buildStrobe = [&]() -> Value {
-      Value taken = getBackwardSignal(wrap);
-      if (!taken)
-        taken = createBit(rewriter, loc, false);
+      Value taken = getBackwardSignal(snoop.getInput(), *wrap);
       Value offered = forward;
-      if (isa<WrapFIFOOp>(wrap))
+      if (isa<WrapFIFOOp>(*wrap))
         offered = gald::XorOp::create(rewriter, loc, forward,
                                       createBit(rewriter, loc, true));
       return gald::AndOp::create(rewriter, loc, offered, taken);
     };
-    Value strobe = isa<WrapValidOnlyOp>(wrap) ? forward : Value();
+    Value strobe = isa<WrapValidOnlyOp>(*wrap) ? forward : Value();
     return replaceSnoop(snoop, {strobe, data}, rewriter, buildStrobe);
   }
 };

@@ -120,6 +120,19 @@ vek.module @M(input %c: !ryl.channel<i8>) {
 
 // -----
 
+// Which element is watched is known only at run time.
+vek.module @M(input %d: i8, input %v: i1, input %i: i1) {
+  %c0, %r0 = ryl.wrap.vr %d, %v : i8
+  %c1, %r1 = ryl.wrap.vr %d, %v : i8
+  %a = vek.array_create %c1, %c0 : !ryl.channel<i8>
+  %x = vek.array_get %a[%i] : !vek.array<!ryl.channel<i8>, 2>, i1
+  // expected-error @+2 {{cannot be lowered: it watches an array element that is not taken at a constant index of a vek.array_create}}
+  // expected-error @+1 {{failed to legalize}}
+  %0:2 = ryl.snoop.xact %x : !ryl.channel<i8>
+}
+
+// -----
+
 vek.module @M(input %d: i8) {
   %c, %r = ryl.wrap.vr %d, %0#0 : i8
   // expected-error @+2 {{a signal that it watches is driven by the snoop itself}}

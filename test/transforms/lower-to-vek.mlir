@@ -98,13 +98,43 @@ vek.module @OtherStandards(input %a: !Fifo, input %rden: i1, input %b: !ryl.chan
   vek.output %1#0, %2#0 : i1, i1
 }
 
+// A channel that only snoops read takes every message, or with FIFO signaling
+// none, and the snoops see what its producer sees.
 // CHECK-LABEL: vek.module @NoConsumer(
-// CHECK-NEXT: %[[ZERO:.*]] = vek.constant false
-// CHECK-NEXT: vek.output %[[ZERO]] :
-vek.module @NoConsumer(input %d: i8, input %v: i1, output r: i1) {
+// CHECK-NEXT: %[[ALWAYS:.*]] = vek.constant true
+// CHECK-NEXT: %[[MOVED:.*]] = gald.and %v, %[[ALWAYS]]
+// CHECK-NEXT: %[[NEVER:.*]] = vek.constant false
+// CHECK-NEXT: %[[ONE:.*]] = vek.constant true
+// CHECK-NEXT: %[[OFFER:.*]] = gald.xor %e, %[[ONE]]
+// CHECK-NEXT: %[[READ:.*]] = gald.and %[[OFFER]], %[[NEVER]]
+// CHECK-NEXT: vek.output %[[ALWAYS]], %[[ALWAYS]], %[[MOVED]], %[[NEVER]], %[[READ]] :
+vek.module @NoConsumer(input %d: i8, input %v: i1, input %e: i1, output ready: i1, output r: i1,
+                       output t: i1, output rden: i1, output f: i1) {
   %c, %ready = ryl.wrap.vr %d, %v : i8
   %0:3 = ryl.snoop.vr %c : !C
-  vek.output %0#1 : i1
+  %1:2 = ryl.snoop.xact %c : !C
+  %q, %rden = ryl.wrap.fifo %d, %e : !ryl.channel<i8, FIFO>
+  %2:2 = ryl.snoop.xact %q : !ryl.channel<i8, FIFO>
+  vek.output %ready, %0#1, %1#0, %rden, %2#0 : i1, i1, i1, i1, i1
+}
+
+// A snoop on an element of an array of channels watches that element.
+// CHECK-LABEL: vek.module @ArrayElement(
+// CHECK:      %[[UNREAD:.*]] = vek.constant true
+// CHECK-NEXT: %[[I1:.*]] = vek.constant true
+// CHECK-NEXT: %[[D1:.*]] = vek.array_get %in[%[[I1]]]
+// CHECK-NEXT: %[[I1:.*]] = vek.constant true
+// CHECK-NEXT: %[[V1:.*]] = vek.array_get %in_valid[%[[I1]]]
+// CHECK-NEXT: %[[READY:.*]] = vek.array_create %x_ready, %[[UNREAD]] : i1
+// CHECK:      %[[MOVED:.*]] = gald.and %[[V1]], %x_ready
+// CHECK-NEXT: vek.output %[[READY]], %[[D1]], %[[V1]], %[[V1]], %x_ready, %[[D1]], %[[MOVED]] :
+vek.module @ArrayElement(input %in: !vek.array<!C, 2>, output x: !C, output v: i1, output r: i1,
+                         output d: i8, output t: i1) {
+  %i = vek.constant 1 : i1
+  %x = vek.array_get %in[%i] : !vek.array<!C, 2>, i1
+  %s:3 = ryl.snoop.vr %x : !C
+  %t:2 = ryl.snoop.xact %x : !C
+  vek.output %x, %s#0, %s#1, %s#2, %t#0 : !C, i1, i1, i8, i1
 }
 
 // CHECK-LABEL: vek.module @IntoArray(

@@ -84,6 +84,24 @@ static LogicalResult removeSnoops(ModuleOp top) {
   return applyConversionAtOnce(top, target, std::move(patterns));
 }
 
+/// Reports each service that ryl-connect-services left unbuilt for want of a
+/// generator, before anything is lowered: the folding would otherwise stop at
+/// one of its clients' bundles, far from the cause.
+static LogicalResult verifyServicesBuilt(ModuleOp top) {
+  constexpr unsigned maxErrors = 10;
+  unsigned numErrors = 0;
+  top.walk([&](ServiceImplementReqOp req) {
+    req.emitError("lower-ryl-to-vek left behind a channel operation")
+            .attachNote()
+        << "nothing built this service instance: no generator is registered "
+           "for implementation type "
+        << req.getImplTypeAttr();
+    return ++numErrors < maxErrors ? WalkResult::advance()
+                                   : WalkResult::interrupt();
+  });
+  return success(numErrors == 0);
+}
+
 //===----------------------------------------------------------------------===//
 // What is left of the channels
 //===----------------------------------------------------------------------===//
@@ -171,6 +189,8 @@ namespace {
 struct RYLtoVEKPass : ryl::impl::LowerRYLtoVEKBase<RYLtoVEKPass> {
   void runOnOperation() override {
     ModuleOp top = getOperation();
+    if (failed(verifyServicesBuilt(top)))
+      return signalPassFailure();
     if (failed(foldBundles(top)) || failed(lowerStructures(top, platform)) ||
         failed(removeSnoops(top)))
       return signalPassFailure();

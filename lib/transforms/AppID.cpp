@@ -154,11 +154,38 @@ struct AppIDIndex::PathWalk {
   SmallPtrSet<Operation *, 8> open = {};
 };
 
+/// Names the first few modules of `design`, in its order, so that a user who
+/// mistyped the top module sees what there is to choose from.
+static void noteModuleChoices(Diagnostic &note, Operation *design) {
+  constexpr unsigned maxNames = 5;
+  SmallVector<vek::VEKModuleLike> modules;
+  if (design->getNumRegions() != 0)
+    llvm::append_range(modules,
+                       design->getRegion(0).getOps<vek::VEKModuleLike>());
+
+  note << "the option 'top' names the top module";
+  if (modules.empty()) {
+    note << ", and the design has no module";
+    return;
+  }
+  note << "; the design has ";
+  llvm::interleaveComma(ArrayRef(modules).take_front(maxNames), note,
+                        [&](vek::VEKModuleLike module) {
+                          note << "'" << module.getModuleName() << "'";
+                        });
+  if (modules.size() > maxNames)
+    note << " and " << modules.size() - maxNames << " more";
+}
+
 LogicalResult AppIDIndex::walk(StringRef topModule, Callback callback) const {
   auto module = dyn_cast_if_present<vek::VEKModuleLike>(
       symCache.getDefinition(StringAttr::get(top->getContext(), topModule)));
-  if (!module)
-    return top->emitOpError("Could not find module '") << topModule << "'";
+  if (!module) {
+    InFlightDiagnostic diag = top->emitOpError("Could not find module '")
+                              << topModule << "'";
+    noteModuleChoices(diag.attachNote(), top);
+    return diag;
+  }
   return walk(module, callback);
 }
 

@@ -1,8 +1,27 @@
 // RUN: ryl-opt %s --split-input-file --ryl-appid-hier=top=Top --verify-diagnostics
 
-// expected-error @+1 {{'builtin.module' op Could not find module 'Top'}}
+// A symbol that is no module does not count, and a note tells where the name
+// comes from.
+// expected-error @+2 {{'builtin.module' op Could not find module 'Top'}}
+// expected-note @+1 {{the option 'top' names the top module, and the design has no module}}
 module {
   vek.type_scope @Top {}
+}
+
+// -----
+
+// The note lists the first five modules in the order of the design.
+// expected-error @+2 {{Could not find module 'Top'}}
+// expected-note-re @+1 {{the option 'top' names the top module; the design has 'Zeta', 'top', 'Alpha', 'Ext', 'Mid' and 2 more{{$}}}}
+module {
+  vek.module @Zeta() {}
+  vek.module @top() {}
+  vek.type_scope @Types {}
+  vek.module @Alpha() {}
+  vek.module.extern @Ext()
+  vek.module @Mid() {}
+  vek.module @Beta() {}
+  vek.module @Last() {}
 }
 
 // -----

@@ -61,6 +61,16 @@ bool ryl::checkInnerTypeMatch(Type serviceType, Type requestType) {
       .Default(false);
 }
 
+/// Ends a note on a request's channels with the port's channels, written as a
+/// bundle type writes them, so that the user sees what the request must be.
+static void listPortChannels(Diagnostic &note, ChannelBundleType port) {
+  note << "; the port's channels are: ";
+  llvm::interleaveComma(port.getChannels(), note, [&](BundledChannel channel) {
+    note << stringifyChannelDirection(channel.direction) << " \""
+         << channel.name.getValue() << "\"";
+  });
+}
+
 LogicalResult ryl::checkBundleTypeMatch(Operation *request,
                                         ChannelBundleType serviceBundle,
                                         ChannelBundleType requestBundle,
@@ -76,14 +86,29 @@ LogicalResult ryl::checkBundleTypeMatch(Operation *request,
     offered[channel.name] = channel;
 
   llvm::SmallDenseSet<StringAttr> requested;
+  StringAttr repeated;
   for (BundledChannel channel : requestBundle.getChannels()) {
     auto it = offered.find(channel.name);
-    if (it == offered.end())
-      return request->emitOpError(nameNotFound);
+    if (it == offered.end()) {
+      InFlightDiagnostic diag = request->emitOpError(nameNotFound);
+      Diagnostic &note = diag.attachNote();
+      note << "the port has no channel '" << channel.name.getValue() << "'";
+      listPortChannels(note, serviceBundle);
+      return diag;
+    }
     BundledChannel service = it->second;
-    if (!skipDirectionCheck && service.direction != channel.direction)
-      return request->emitOpError("Request channel direction does not match "
-                                  "service port bundle channel direction");
+    if (!skipDirectionCheck && service.direction != channel.direction) {
+      InFlightDiagnostic diag =
+          request->emitOpError("Request channel direction does not match "
+                               "service port bundle channel direction");
+      Diagnostic &note = diag.attachNote();
+      note << "channel '" << channel.name.getValue() << "' runs '"
+           << stringifyChannelDirection(channel.direction)
+           << "' in the request but '"
+           << stringifyChannelDirection(service.direction) << "' in the port";
+      listPortChannels(note, serviceBundle);
+      return diag;
+    }
     if (!checkInnerTypeMatch(service.type, channel.type)) {
       InFlightDiagnostic diag =
           request->emitOpError("Request channel type does not match service "
@@ -92,12 +117,25 @@ LogicalResult ryl::checkBundleTypeMatch(Operation *request,
                         << "' type: " << service.type;
       return diag;
     }
-    requested.insert(channel.name);
+    if (!requested.insert(channel.name).second && !repeated)
+      repeated = channel.name;
   }
 
   // With equal counts, a request that repeats one name leaves another out.
-  if (requested.size() != offered.size())
-    return request->emitOpError(nameNotFound);
+  if (requested.size() != offered.size()) {
+    InFlightDiagnostic diag = request->emitOpError(nameNotFound);
+    Diagnostic &note = diag.attachNote();
+    note << "the request names channel '" << repeated.getValue()
+         << "' twice and leaves out '";
+    for (BundledChannel channel : serviceBundle.getChannels())
+      if (!requested.contains(channel.name)) {
+        note << channel.name.getValue();
+        break;
+      }
+    note << "'";
+    listPortChannels(note, serviceBundle);
+    return diag;
+  }
   return success();
 }
 

@@ -19,20 +19,23 @@ ryl.service.std.func @S
 // -----
 
 ryl.service.std.channel @S
-// expected-error @+1 {{Request channel name not found in service port bundle}}
+// expected-error @+2 {{Request channel name not found in service port bundle}}
+// expected-note-re @+1 {{the port has no channel 'other'; the port's channels are: to "data"{{$}}}}
 %0 = ryl.service.req <@S::@from_host>(#ryl.appid<"x">) : !ryl.bundle<[!ryl.channel<i8> to "other"]>
 
 // -----
 
 ryl.service.std.func @S
 %reordered = ryl.service.req <@S::@call>(#ryl.appid<"x">) : !ryl.bundle<[!ryl.channel<i8> from "result", !ryl.channel<i8> to "arg"]>
-// expected-error @+1 {{Request channel name not found in service port bundle}}
+// expected-error @+2 {{Request channel name not found in service port bundle}}
+// expected-note-re @+1 {{the request names channel 'arg' twice and leaves out 'result'; the port's channels are: to "arg", from "result"{{$}}}}
 %repeated = ryl.service.req <@S::@call>(#ryl.appid<"y">) : !ryl.bundle<[!ryl.channel<i8> to "arg", !ryl.channel<i8> to "arg"]>
 
 // -----
 
 ryl.service.std.channel @S
-// expected-error @+1 {{Request channel direction does not match service port bundle channel direction}}
+// expected-error @+2 {{Request channel direction does not match service port bundle channel direction}}
+// expected-note-re @+1 {{channel 'data' runs 'to' in the request but 'from' in the port; the port's channels are: from "data"{{$}}}}
 %0 = ryl.service.req <@S::@to_host>(#ryl.appid<"x">) : !ryl.bundle<[!ryl.channel<i8> to "data"]>
 
 // -----

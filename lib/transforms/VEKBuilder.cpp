@@ -18,21 +18,30 @@ int64_t ryl::detail::getWidth(Type type) {
 }
 
 RYLVEKBuilder::RYLVEKBuilder(Operation *top)
-    : ImplicitLocOpBuilder(UnknownLoc::get(top->getContext()), top) {
+    : ImplicitLocOpBuilder(UnknownLoc::get(top->getContext()), top), top(top) {
   if (top->getNumRegions() == 0)
     top->emitError("RYL VEK Builder needs a region to insert VEK.");
   else if (!top->getRegion(0).empty())
     setInsertionPointToStart(&top->getRegion(0).front());
+  topHead = saveInsertionPoint();
 }
 
-StringAttr RYLVEKBuilder::constructUniqueSymbol(Operation *symbolTable,
-                                                StringRef proposal) {
-  auto [entry, isNewTable] = names.try_emplace(symbolTable);
-  Names &table = entry->second;
-  if (isNewTable)
-    for (auto symbol : symbolTable->getRegion(0).getOps<SymbolOpInterface>())
-      table.taken.insert(symbol.getName());
+RYLVEKBuilder::Table &RYLVEKBuilder::getTable(Operation *symbolTable) {
+  auto [entry, isNew] = tables.try_emplace(symbolTable);
+  Table &table = entry->second;
+  if (!isNew)
+    return table;
+  Block &body = symbolTable->getRegion(0).front();
+  for (auto symbol : body.getOps<SymbolOpInterface>())
+    table.taken.insert(symbol.getName());
+  // What a pass adds to the top after the builder is made stays behind the
+  // declarations.
+  table.head = symbolTable == top ? topHead : InsertPoint(&body, body.begin());
+  return table;
+}
 
+StringAttr RYLVEKBuilder::constructUniqueSymbol(Table &table,
+                                                StringRef proposal) {
   std::string base = proposal.str();
   std::replace_if(base.begin(), base.end(), std::not_fn(llvm::isAlnum), '_');
   std::string name = base;
@@ -58,14 +67,14 @@ StringAttr RYLVEKBuilder::constructInterfaceName(ChannelType channel) {
     os << data;
 
   return constructUniqueSymbol(
-      SymbolTable::getNearestSymbolTable(getBlock()->getParentOp()),
-      (interfacePrefix + StringRef(text).rtrim('_')).str());
+      getTable(top), (interfacePrefix + StringRef(text).rtrim('_')).str());
 }
 
 zov::InterfaceOp RYLVEKBuilder::constructInterface(ChannelType channel) {
-  auto interface =
-      zov::InterfaceOp::create(*this, constructInterfaceName(channel));
+  StringAttr name = constructInterfaceName(channel);
   InsertionGuard guard(*this);
+  restoreInsertionPoint(getTable(top).head);
+  auto interface = zov::InterfaceOp::create(*this, name);
   createBlock(&interface.getBodyRegion());
 
   auto addSignal = [&](StringRef name, Type type) -> Attribute {
@@ -103,14 +112,16 @@ vek::PortInfo RYLVEKBuilder::output(StringRef name, Type type) {
 
 /// Declares a module with the ports `clk`, `rst` and `dataPorts`.
 vek::VEKModuleExternOp
-RYLVEKBuilder::declareClocked(Operation *symbolTable, StringRef name,
+RYLVEKBuilder::declareClocked(Table &table, StringRef name,
                               ArrayRef<vek::PortInfo> dataPorts,
                               ArrayAttr parameters) {
   SmallVector<vek::PortInfo, 8> ports = {input("clk", getClockType()),
                                          input("rst", getI1Type())};
   llvm::append_range(ports, dataPorts);
+  InsertionGuard guard(*this);
+  restoreInsertionPoint(table.head);
   return vek::VEKModuleExternOp::create(
-      *this, constructUniqueSymbol(symbolTable, name), ports, name, parameters);
+      *this, constructUniqueSymbol(table, name), ports, name, parameters);
 }
 
 ArrayAttr RYLVEKBuilder::getStageParameterList(Attribute width) {
@@ -121,9 +132,10 @@ ArrayAttr RYLVEKBuilder::getStageParameterList(Attribute width) {
 vek::VEKModuleExternOp RYLVEKBuilder::declareStage(Operation *symbolTable,
                                                    PipelineStageOp stage) {
   Type data = stage.innerType(), bit = getI1Type();
-  vek::VEKModuleExternOp &module = stages[data];
+  Table &table = getTable(symbolTable);
+  vek::VEKModuleExternOp &module = table.stages[data];
   if (!module)
-    module = declareClocked(symbolTable, "RYL_PipelineStage",
+    module = declareClocked(table, "RYL_PipelineStage",
                             {input("a", data), input("a_valid", bit),
                              output("a_ready", bit), output("x", data),
                              output("x_valid", bit), input("x_ready", bit)},
@@ -143,25 +155,27 @@ getEndpointParameters(Builder &builder, StringRef typeID, StringRef sizeBits) {
 
 vek::VEKModuleExternOp
 RYLVEKBuilder::declareCosimEndpointToHostModule(Operation *symbolTable) {
-  if (toHostEndpoint)
-    return toHostEndpoint;
+  Table &table = getTable(symbolTable);
+  if (table.toHostEndpoint)
+    return table.toHostEndpoint;
   auto [parameters, data] =
       getEndpointParameters(*this, "TO_HOST_TYPE_ID", "TO_HOST_SIZE_BITS");
-  return toHostEndpoint = declareClocked(symbolTable, "Cosim_Endpoint_ToHost",
-                                         {input("DataInValid", getI1Type()),
-                                          output("DataInReady", getI1Type()),
-                                          input("DataIn", data)},
-                                         parameters);
+  return table.toHostEndpoint = declareClocked(
+             table, "Cosim_Endpoint_ToHost",
+             {input("DataInValid", getI1Type()),
+              output("DataInReady", getI1Type()), input("DataIn", data)},
+             parameters);
 }
 
 vek::VEKModuleExternOp
 RYLVEKBuilder::declareCosimEndpointFromHostModule(Operation *symbolTable) {
-  if (fromHostEndpoint)
-    return fromHostEndpoint;
+  Table &table = getTable(symbolTable);
+  if (table.fromHostEndpoint)
+    return table.fromHostEndpoint;
   auto [parameters, data] =
       getEndpointParameters(*this, "FROM_HOST_TYPE_ID", "FROM_HOST_SIZE_BITS");
-  return fromHostEndpoint = declareClocked(
-             symbolTable, "Cosim_Endpoint_FromHost",
+  return table.fromHostEndpoint = declareClocked(
+             table, "Cosim_Endpoint_FromHost",
              {output("DataOutValid", getI1Type()),
               input("DataOutReady", getI1Type()), output("DataOut", data)},
              parameters);

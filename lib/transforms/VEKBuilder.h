@@ -9,8 +9,9 @@
 namespace korvo::ryl::detail {
 
 /// Declares the hardware that the lowerings instantiate but do not define. Each
-/// declaration is made once, at the head of the top operation, when it is first
-/// asked for. A builder serves one run of one pass.
+/// declaration is made once per symbol table, at the head of that table, when
+/// it is first asked for there; interfaces go to the head of the top operation.
+/// A builder serves one run of one pass.
 class RYLVEKBuilder : public mlir::ImplicitLocOpBuilder {
 public:
   static constexpr StringLiteral validStr = "valid";
@@ -30,7 +31,8 @@ public:
   zov::InterfaceOp constructInterface(ChannelType channel);
   StringAttr constructInterfaceName(ChannelType channel);
 
-  /// Each of these takes a name that is free in `symbolTable`.
+  /// Each of these declares in `symbolTable`, the table in which the instances
+  /// that use the declaration look it up.
   vek::VEKModuleExternOp declareStage(Operation *symbolTable,
                                       PipelineStageOp stage);
   vek::VEKModuleExternOp
@@ -44,26 +46,33 @@ public:
   plim::ClockType getClockType() { return getType<plim::ClockType>(); }
 
 private:
-  /// The names that are taken in one symbol table.
-  struct Names {
+  /// What the builder knows of one symbol table.
+  struct Table {
+    /// Where declarations go: ahead of what the table held when first used.
+    InsertPoint head;
+    /// The names that are taken.
     llvm::StringSet<> taken;
     /// The last number that was appended to each base name.
     llvm::StringMap<unsigned> lastSuffix;
+    /// The stage modules, by data type.
+    DenseMap<Type, vek::VEKModuleExternOp> stages;
+    vek::VEKModuleExternOp toHostEndpoint;
+    vek::VEKModuleExternOp fromHostEndpoint;
   };
 
-  StringAttr constructUniqueSymbol(Operation *symbolTable, StringRef proposal);
-  vek::VEKModuleExternOp declareClocked(Operation *symbolTable, StringRef name,
+  Table &getTable(Operation *symbolTable);
+  StringAttr constructUniqueSymbol(Table &table, StringRef proposal);
+  vek::VEKModuleExternOp declareClocked(Table &table, StringRef name,
                                         ArrayRef<vek::PortInfo> dataPorts,
                                         ArrayAttr parameters);
   vek::PortInfo input(StringRef name, Type type);
   vek::PortInfo output(StringRef name, Type type);
 
-  DenseMap<Operation *, Names> names;
+  Operation *top;
+  /// The head of `top`, fixed when the builder is made.
+  InsertPoint topHead;
+  DenseMap<Operation *, Table> tables;
   DenseMap<ChannelType, zov::InterfaceOp> interfaces;
-  /// By data type.
-  DenseMap<Type, vek::VEKModuleExternOp> stages;
-  vek::VEKModuleExternOp toHostEndpoint;
-  vek::VEKModuleExternOp fromHostEndpoint;
 };
 
 /// Returns the text by which a cosimulation host knows `type`.

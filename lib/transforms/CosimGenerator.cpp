@@ -21,12 +21,11 @@ static LogicalResult checkClient(ServiceImplementReqOp req,
     if (!names.insert(name).second)
       return refuseRequest(req, request)
              << "a bundle that repeats the channel name " << name;
-    // Such a channel needs a buffer, and no buffer takes or gives a delay.
-    if (type.getSignaling() != ChannelSignaling::ValidReady &&
-        type.getDataDelay() != 0)
+    // An endpoint moves the data at the handshake, and so does a buffer.
+    if (type.getDataDelay() != 0)
       return refuseRequest(req, request)
              << "channel " << name
-             << ": only a valid-ready channel can have a data delay";
+             << ": a cosimulation endpoint needs zero data delay";
   }
   return success();
 }

@@ -203,6 +203,14 @@ struct NullSourceOpLowering : OpConversionPattern<NullSourceOp> {
 // Cosimulation endpoints
 //===----------------------------------------------------------------------===//
 
+/// Refuses a channel whose data trails its handshake: an endpoint moves the
+/// data at the handshake.
+static LogicalResult checkPromptData(Operation *op, ChannelType channel) {
+  if (channel.getDataDelay() != 0)
+    return op->emitOpError("can only be lowered with zero data delay");
+  return success();
+}
+
 /// Instantiates the endpoint module `module` for `op`. The module's parameters
 /// are the id, the type and the size. Its data port is never zero bits wide.
 template <typename Op>
@@ -236,7 +244,10 @@ struct CosimToHostLowering : InstantiatingPattern<CosimToHostEndpointOp> {
   LogicalResult
   matchAndRewrite(CosimToHostEndpointOp op, OpAdaptor,
                   ConversionPatternRewriter &rewriter) const override {
-    FailureOr<unsigned> width = getDataWidth(op, op.getChannel().getType());
+    ChannelType type = op.getChannel().getType();
+    if (failed(checkPromptData(op, type)))
+      return failure();
+    FailureOr<unsigned> width = getDataWidth(op, type);
     if (failed(width))
       return failure();
 
@@ -273,6 +284,8 @@ struct CosimFromHostLowering : InstantiatingPattern<CosimFromHostEndpointOp> {
   matchAndRewrite(CosimFromHostEndpointOp op, OpAdaptor,
                   ConversionPatternRewriter &rewriter) const override {
     ChannelType type = op.getType();
+    if (failed(checkPromptData(op, type)))
+      return failure();
     FailureOr<unsigned> width = getDataWidth(op, type);
     if (failed(width))
       return failure();

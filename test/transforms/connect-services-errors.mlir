@@ -60,11 +60,13 @@ vek.module @M(input %clk: !plim.clock, input %rst: i1) {
 
 // -----
 
+// An endpoint takes the data at the handshake, a cycle before it comes; no
+// buffer can delay it either, whatever the signaling.
 ryl.service.std.channel @S
 vek.module @M(input %clk: !plim.clock, input %rst: i1) {
   // expected-note @+1 {{requested here}}
-  %0 = ryl.service.req <@S::@to_host>(#ryl.appid<"r">) : !ryl.bundle<[!ryl.channel<i8, FIFO(1)> from "data"]>
-  // expected-error @+2 {{'cosim' cannot serve channel "data": only a valid-ready channel can have a data delay}}
+  %0 = ryl.service.req <@S::@to_host>(#ryl.appid<"r">) : !ryl.bundle<[!ryl.channel<i8, ValidReady(1)> from "data"]>
+  // expected-error @+2 {{'cosim' cannot serve channel "data": a cosimulation endpoint needs zero data delay}}
   // expected-error @+1 {{failed to generate server}}
   ryl.service.instance #ryl.appid<"s"> impl as "cosim"(%clk, %rst) : (!plim.clock, i1) -> ()
 }

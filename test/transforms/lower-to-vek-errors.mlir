@@ -40,6 +40,23 @@ vek.module @M(input %clk: !plim.clock, input %rst: i1) {
 
 // -----
 
+// The host takes and gives the data at the handshake.
+vek.module @M(input %clk: !plim.clock, input %rst: i1) {
+  // expected-error @+2 {{'ryl.cosim.from_host' op can only be lowered with zero data delay}}
+  // expected-error @+1 {{failed to legalize}}
+  %0 = ryl.cosim.from_host %clk, %rst, "x" : !ryl.channel<i8, ValidReady(1)>
+}
+
+// -----
+
+vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<i8, ValidReady(2)>) {
+  // expected-error @+2 {{'ryl.cosim.to_host' op can only be lowered with zero data delay}}
+  // expected-error @+1 {{failed to legalize}}
+  ryl.cosim.to_host %clk, %rst, %c, "x" : !ryl.channel<i8, ValidReady(2)>
+}
+
+// -----
+
 vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<!ryl.any>) {
   // expected-error @+2 {{which has no bit width}}
   // expected-error @+1 {{failed to legalize}}

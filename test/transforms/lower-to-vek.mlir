@@ -27,19 +27,19 @@ vek.module @Stages(input %clk: !plim.clock, input %rst: i1, input %in: !C, outpu
   vek.output %data : i8
 }
 
-!Late = !ryl.channel<!vek.struct<a: i8, b: i8>, ValidReady(1)>
+!Pair = !ryl.channel<!vek.struct<a: i8, b: i8>>
 
 // CHECK-LABEL: vek.module @Endpoints(
 // CHECK-NEXT: %[[FROM:.*]]:2 = vek.instance "in" of @Cosim_Endpoint_FromHost
-// CHECK-SAME:   params [#vek.param<"ENDPOINT_ID", none = "in">, #vek.param<"FROM_HOST_TYPE_ID", none = "!ryl.channel<!vek.struct<a: i8, b: i8>, ValidReady(1)>">, #vek.param<"FROM_HOST_SIZE_BITS", i32 = 16 : i32>]
+// CHECK-SAME:   params [#vek.param<"ENDPOINT_ID", none = "in">, #vek.param<"FROM_HOST_TYPE_ID", none = "!ryl.channel<!vek.struct<a: i8, b: i8>>">, #vek.param<"FROM_HOST_SIZE_BITS", i32 = 16 : i32>]
 // CHECK-SAME:   (clk: !plim.clock = %clk, rst: i1 = %rst, DataOutReady: i1 = %[[READY:.*]]) -> (DataOutValid: i1, DataOut: i16)
 // CHECK-NEXT: %[[DATA:.*]] = vek.bitcast %[[FROM]]#1 : i16 to !vek.struct
 // CHECK-NEXT: %[[BITS:.*]] = vek.bitcast %[[DATA]] : {{.*}} to i16
 // CHECK-NEXT: %[[READY]] = vek.instance "out" of @Cosim_Endpoint_ToHost
 // CHECK-SAME:   DataInValid: i1 = %[[FROM]]#0, DataIn: i16 = %[[BITS]])
 vek.module @Endpoints(input %clk: !plim.clock, input %rst: i1) {
-  %0 = ryl.cosim.from_host %clk, %rst, "in" : !Late
-  ryl.cosim.to_host %clk, %rst, %0, "out" : !Late
+  %0 = ryl.cosim.from_host %clk, %rst, "in" : !Pair
+  ryl.cosim.to_host %clk, %rst, %0, "out" : !Pair
 }
 
 !Token = !ryl.channel<!vek.struct<>>

@@ -120,12 +120,38 @@ static Operation *findCycleCounter(ModuleOp top) {
   return nullptr;
 }
 
+/// Returns the ports of the cycle counter: the clock and the reset.
+static SmallVector<vek::ModulePort, 2> getCycleCounterPorts(Builder &builder) {
+  return {vek::inputPort(builder.getStringAttr("clk"),
+                         builder.getType<plim::ClockType>()),
+          vek::inputPort(builder.getStringAttr("rst"), builder.getI1Type())};
+}
+
+/// Checks that the design's own cycle counter takes the clock and the reset,
+/// under whatever names.
+static LogicalResult checkCycleCounter(ServiceImplementReqOp req,
+                                       vek::VEKModuleExternOp counter) {
+  Builder builder(req.getContext());
+  SmallVector<vek::ModulePort, 2> expected = getCycleCounterPorts(builder);
+  ArrayRef<vek::ModulePort> ports = counter.getModuleType().getPorts();
+  bool takes = ports.size() == expected.size();
+  for (auto [port, wanted] : llvm::zip(ports, expected))
+    takes &= port.dir == wanted.dir && port.type == wanted.type;
+  if (takes)
+    return success();
+
+  InFlightDiagnostic diag = req.emitOpError();
+  diag.attachNote(counter.getLoc()) << "existing symbol here";
+  return diag << "symbol '" << cycleCounterName
+              << "' must have the ports of the cycle counter, under any names: "
+              << vek::ModuleType::get(req.getContext(), expected);
+}
+
 static vek::VEKModuleExternOp declareCycleCounter(ModuleOp top, Location loc) {
   auto builder = ImplicitLocOpBuilder::atBlockEnd(loc, top.getBody());
-  vek::PortInfo ports[] = {
-      vek::inputPort(builder.getStringAttr("clk"),
-                     builder.getType<plim::ClockType>()),
-      vek::inputPort(builder.getStringAttr("rst"), builder.getI1Type())};
+  SmallVector<vek::PortInfo, 2> ports;
+  for (const vek::ModulePort &port : getCycleCounterPorts(builder))
+    ports.push_back({port});
   auto frequency =
       vek::ParamDeclAttr::get(frequencyParameter, builder.getI64Type());
   return vek::VEKModuleExternOp::create(
@@ -173,6 +199,9 @@ ryl::detail::instantiateCosimEndpointOps(ServiceImplementReqOp req,
     return diag << "symbol '" << cycleCounterName
                 << "' already exists but is not a vek.module.extern";
   }
+  if (counter &&
+      failed(checkCycleCounter(req, cast<vek::VEKModuleExternOp>(counter))))
+    return failure();
 
   // A declaration deep inside the design would make every search long.
   Block &body = *top.getBody();

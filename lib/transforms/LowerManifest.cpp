@@ -74,21 +74,7 @@ ManifestRomLowering::createRomModule(CompressedManifestOp op,
   if (1 + llvm::divideCeil(bytes.size(), 8) > (uint64_t(1) << romAddressWidth))
     return op.emitOpError("is too large for the manifest ROM");
 
-  // A design that reads the ROM declares it, and the real one takes its place.
-  auto top = op->getParentOfType<ModuleOp>();
-  if (Operation *existing = top.lookupSymbol(romName)) {
-    if (!isa<vek::VEKModuleExternOp>(existing)) {
-      // The conversion reports `op`, which is no help if it has no location.
-      if (isa<UnknownLoc>(op.getLoc()))
-        emitNameTaken(existing, romName);
-      return rewriter.notifyMatchFailure(
-          op, "Found " + romName + " but it wasn't an VEKModuleExternOp");
-    }
-    rewriter.eraseOp(existing);
-  }
-
   ImplicitLocOpBuilder builder(op.getLoc(), rewriter);
-  builder.setInsertionPointToStart(top.getBody());
   Type word = builder.getI64Type();
   vek::PortInfo ports[] = {
       vek::inputPort(builder.getStringAttr("clk"),
@@ -96,6 +82,32 @@ ManifestRomLowering::createRomModule(CompressedManifestOp op,
       vek::inputPort(builder.getStringAttr("address"),
                      builder.getIntegerType(romAddressWidth)),
       vek::outputPort(builder.getStringAttr("data"), word)};
+
+  // A design that reads the ROM declares it, and the real one takes its place
+  // under the instances that the design made for the declaration.
+  auto top = op->getParentOfType<ModuleOp>();
+  if (Operation *existing = top.lookupSymbol(romName)) {
+    auto declared = dyn_cast<vek::VEKModuleExternOp>(existing);
+    if (!declared) {
+      // The conversion reports `op`, which is no help if it has no location.
+      if (isa<UnknownLoc>(op.getLoc()))
+        emitNameTaken(existing, romName);
+      return rewriter.notifyMatchFailure(
+          op, "Found " + romName + " but it wasn't an VEKModuleExternOp");
+    }
+    auto romType = vek::ModuleType::get(
+        op.getContext(), llvm::map_to_vector(ports, [](vek::PortInfo port) {
+          return vek::ModulePort(port);
+        }));
+    if (declared.getModuleType() != romType)
+      return declared.emitOpError()
+             << "must have the ports of the manifest ROM, which takes its "
+                "place: "
+             << romType;
+    rewriter.eraseOp(existing);
+  }
+
+  builder.setInsertionPointToStart(top.getBody());
   Block *body =
       vek::VEKModuleOp::create(builder, builder.getStringAttr(romName), ports)
           .getBody();

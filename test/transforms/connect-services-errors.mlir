@@ -48,6 +48,17 @@ vek.module @Cosim_CycleCount(input %clk: !plim.clock, input %rst: i1) {
 
 // -----
 
+// The counter's instance would not verify.
+// expected-note @+1 {{existing symbol here}}
+vek.module.extern @Cosim_CycleCount(input clk: !plim.clock, output rst: i1)
+vek.module @M(input %clk: !plim.clock, input %rst: i1) {
+  // expected-error @+2 {{symbol 'Cosim_CycleCount' must have the ports of the cycle counter, under any names: '!vek.module<input clk: !plim.clock, input rst: i1>'}}
+  // expected-error @+1 {{failed to generate server}}
+  ryl.service.instance #ryl.appid<"s"> impl as "cosim"(%clk, %rst) : (!plim.clock, i1) -> ()
+}
+
+// -----
+
 !B = !ryl.bundle<[!ryl.channel<i8> to "a", !ryl.channel<i8> to "a"]>
 ryl.service.decl @S { ryl.service.port @p : !B }
 vek.module @M(input %clk: !plim.clock, input %rst: i1) {

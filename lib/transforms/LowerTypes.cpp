@@ -117,6 +117,8 @@ static bool hasWindows(Operation *op, const TypeConverter &converter) {
         [&](const vek::ModulePort &port) { return hasWindow(port.type); });
   if (auto signal = dyn_cast<zov::InterfaceSignalOp>(op))
     return hasWindow(signal.getType());
+  if (auto decl = dyn_cast<vek::TypedeclOp>(op))
+    return hasWindow(decl.getType());
   return llvm::any_of(op->getOperandTypes(), hasWindow) ||
          llvm::any_of(op->getResultTypes(), hasWindow);
 }
@@ -160,14 +162,19 @@ struct NestedWindowLowering : OpConversionPattern<Op> {
   }
 };
 
-struct InterfaceSignalLowering : OpConversionPattern<zov::InterfaceSignalOp> {
-  using Base::Base;
+/// Lowers the type that a signal or a type declaration names. The aliases of a
+/// declaration are lowered where they are used, and must keep agreeing with it.
+template <typename Op>
+struct DeclaredTypeLowering : OpConversionPattern<Op> {
+  using OpConversionPattern<Op>::OpConversionPattern;
 
   LogicalResult
-  matchAndRewrite(zov::InterfaceSignalOp signal, OpAdaptor,
+  matchAndRewrite(Op op, typename Op::Adaptor,
                   ConversionPatternRewriter &rewriter) const override {
-    Type type = getTypeConverter()->convertType(signal.getType());
-    rewriter.modifyOpInPlace(signal, [&] { signal.setType(type); });
+    Type type = this->getTypeConverter()->convertType(op.getType());
+    if (!type)
+      return failure();
+    rewriter.modifyOpInPlace(op, [&] { op.setType(type); });
     return success();
   }
 };
@@ -237,7 +244,9 @@ static LogicalResult convertTypes(ModuleOp top, const TypeConverter &converter,
   RewritePatternSet patterns(context);
   patterns
       .add<NestedWindowLowering<WrapWindow>, NestedWindowLowering<UnwrapWindow>,
-           InterfaceSignalLowering, TypeConversionPattern>(converter, context);
+           DeclaredTypeLowering<zov::InterfaceSignalOp>,
+           DeclaredTypeLowering<vek::TypedeclOp>, TypeConversionPattern>(
+          converter, context);
   return applyPartialConversion(top, target, std::move(patterns));
 }
 

@@ -3,6 +3,13 @@
 !S = !vek.struct<a: i8>
 !W = !ryl.window<"w", !S, [<"", [<"a">]>]>
 
+// The declaration changes with its aliases.
+// CHECK-LABEL: vek.type_scope @t {
+// CHECK-NEXT: vek.typedecl @W "w_t" : !vek.struct<a: i8>
+vek.type_scope @t {
+  vek.typedecl @W "w_t" : !W
+}
+
 // CHECK-LABEL: @Aggregates(
 // CHECK-SAME: array: !vek.array<!vek.struct<a: i8>, 2>,
 // CHECK-SAME: struct: !vek.struct<x: i1, w: !vek.struct<a: i8>>,

@@ -242,18 +242,22 @@ Unwrapped ArrayChannelPort::unwrap(OpBuilder &builder, Location loc,
 // Choosing a conversion
 //===----------------------------------------------------------------------===//
 
-/// Returns true if `type` is an array or a struct with a channel at any depth.
-static bool containsChannel(Type type) {
-  auto isOrContains = [](Type part) {
-    return isa<ChannelType>(part) || containsChannel(part);
-  };
-  if (auto array = dyn_cast<vek::ArrayType>(type))
-    return isOrContains(array.getElementType());
-  if (auto fields = dyn_cast<vek::StructType>(type))
-    return llvm::any_of(fields.getElements(), [&](vek::StructField field) {
-      return isOrContains(field.type);
-    });
-  return false;
+/// Returns true if a channel or a bundle is `type` or lies anywhere in it.
+static bool holdsChannel(Type type) {
+  if (isa<IntegerType>(type))
+    return false;
+  AttrTypeWalker walker;
+  walker.addWalk([](Type part) {
+    return isa<ChannelType, ChannelBundleType>(part) ? WalkResult::interrupt()
+                                                     : WalkResult::advance();
+  });
+  return walker.walk(type).wasInterrupted();
+}
+
+bool ryl::detail::isChannelPort(Type type) {
+  // A bundle port is split by the bundle lowering, which runs first.
+  return isa<ChannelType>(type) ||
+         (!isa<ChannelBundleType>(type) && holdsChannel(type));
 }
 
 FailureOr<std::unique_ptr<vek::PortConversion>>
@@ -267,7 +271,9 @@ RYLPortConversionBuilder::build(vek::PortInfo port) {
   auto channel =
       dyn_cast<ChannelType>(array ? array.getElementType() : port.type);
   if (!channel) {
-    if (array && containsChannel(array))
+    // A channel inside a struct, or deeper than one array, has no wires of
+    // its own to become.
+    if (isChannelPort(port.type))
       return refuse("cannot lower port containing channels nested inside an "
                     "aggregate other than a single array of channels");
     return PortConversionBuilder::build(port);
@@ -288,4 +294,35 @@ RYLPortConversionBuilder::build(vek::PortInfo port) {
   if (array)
     return {std::make_unique<ArrayChannelPort>(converter, port, *protocol)};
   return {std::make_unique<ScalarChannelPort>(converter, port, *protocol)};
+}
+
+//===----------------------------------------------------------------------===//
+// Aliases
+//===----------------------------------------------------------------------===//
+
+namespace {
+/// Replaces the aliases that hold a channel or a bundle at any depth.
+struct ChannelAliasReplacer : AttrTypeReplacer {
+  ChannelAliasReplacer() {
+    addReplacement([](vek::TypeAliasType alias) -> std::optional<Type> {
+      if (!holdsChannel(alias.getInnerType()))
+        return std::nullopt;
+      return alias.getCanonicalType();
+    });
+  }
+};
+} // namespace
+
+Type ryl::detail::lookThroughChannelAliases(Type type) {
+  return ChannelAliasReplacer().replace(type);
+}
+
+void ryl::detail::lookThroughChannelAliases(ModuleOp top) {
+  ChannelAliasReplacer replacer;
+  top.walk([&](Operation *op) {
+    // The port types of a module are among its attributes. Other attributes
+    // stay as they are: a record describes the alias that the designer wrote.
+    replacer.replaceElementsIn(op, /*replaceAttrs=*/isa<vek::VEKModuleLike>(op),
+                               /*replaceLocs=*/false, /*replaceTypes=*/true);
+  });
 }

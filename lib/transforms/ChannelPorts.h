@@ -17,6 +17,19 @@ public:
   build(vek::PortInfo port) override;
 };
 
+/// Returns true if the port lowering changes or refuses a port of `type`: a
+/// channel, or an aggregate that holds a channel or a bundle.
+bool isChannelPort(Type type);
+
+/// Returns `type` with each alias that holds a channel or a bundle replaced by
+/// the type it stands for.
+Type lookThroughChannelAliases(Type type);
+
+/// Does the same for every port, value and block argument in `top`. An alias
+/// names no wires of its own, so a port of one is lowered as the channel or
+/// bundle behind it.
+void lookThroughChannelAliases(mlir::ModuleOp top);
+
 } // namespace korvo::ryl::detail
 
 #endif // RYL_LIB_TRANSFORMS_CHANNELPORTS_H

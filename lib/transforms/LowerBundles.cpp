@@ -1,5 +1,6 @@
 //===- LowerBundles.cpp - Bundle ports to channel ports -------------------===//
 
+#include "ChannelPorts.h"
 #include "PassSupport.h"
 #include "mlir/Transforms/GreedyPatternRewriteDriver.h"
 
@@ -128,6 +129,7 @@ namespace {
 struct RYLBundlesPass : ryl::impl::LowerRYLBundlesBase<RYLBundlesPass> {
   void runOnOperation() override {
     ModuleOp top = getOperation();
+    ryl::detail::lookThroughChannelAliases(top);
     if (failed(ryl::detail::convertPorts<RYLBundleConversionBuilder>(top)))
       return signalPassFailure();
 

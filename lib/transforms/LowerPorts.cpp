@@ -251,11 +251,38 @@ void InterfacePortLowering::lowerInstance(vek::InstanceOp instance,
 // The pass
 //===----------------------------------------------------------------------===//
 
+/// Refuses the instances in pure modules whose ports would change: a pure
+/// module holds nothing but channels between its instances, not wires.
+static LogicalResult checkPureModules(ModuleOp top) {
+  LogicalResult result = success();
+  for (auto pure : top.getOps<RYLPureModuleOp>()) {
+    pure.walk([&](vek::InstanceOp instance) {
+      auto changes = [](Type type) {
+        return isChannelPort(lookThroughChannelAliases(type));
+      };
+      if (llvm::none_of(instance.getOperandTypes(), changes) &&
+          llvm::none_of(instance.getResultTypes(), changes))
+        return;
+      instance.emitError("cannot lower the channel ports of an instance in a "
+                         "pure module")
+              .attachNote()
+          << "lower-ryl-to-physical turns pure modules into modules, and "
+             "runs first";
+      result = failure();
+    });
+  }
+  return result;
+}
+
 namespace {
 struct RYLPortsPass : ryl::impl::LowerRYLPortsBase<RYLPortsPass> {
   void runOnOperation() override {
-    if (failed(InterfacePortLowering(getOperation()).run()) ||
-        failed(convertPorts<RYLPortConversionBuilder>(getOperation())))
+    ModuleOp top = getOperation();
+    if (failed(checkPureModules(top)))
+      return signalPassFailure();
+    lookThroughChannelAliases(top);
+    if (failed(InterfacePortLowering(top).run()) ||
+        failed(convertPorts<RYLPortConversionBuilder>(top)))
       signalPassFailure();
   }
 };

@@ -42,3 +42,19 @@ vek.module @Through(output out: !B, input %in: !B) {
 vek.module @Ring(input %p: i1) {
   %out = vek.instance "r" of @Relay (in: !B = %out, plain: i1 = %p) -> (out: !B)
 }
+
+// A bundle behind an alias splits as the bundle does.
+
+!Named = !vek.alias<@t::@B, !B>
+
+// CHECK-LABEL: vek.module.extern @Aliased(
+// CHECK-SAME: input in_a: !ryl.channel<i8>, input in_c: !ryl.channel<i8>, output in_b: !ryl.channel<i8>)
+vek.module.extern @Aliased(input in: !Named)
+
+// CHECK-LABEL: vek.module @Named(
+// CHECK-SAME: input %in_a: !ryl.channel<i8>, input %in_c: !ryl.channel<i8>, output in_b: !ryl.channel<i8>)
+// CHECK-NEXT: %[[B:.*]] = vek.instance "a" of @Aliased (in_a: {{[^%]*}}%in_a, in_c: {{[^%]*}}%in_c) -> (in_b:
+// CHECK-NEXT: vek.output %[[B]] :
+vek.module @Named(input %in: !Named) {
+  vek.instance "a" of @Aliased (in: !Named = %in) -> ()
+}

@@ -21,6 +21,13 @@ vek.module.extern @M(
 
 // -----
 
+// expected-error @+1 {{cannot lower port containing channels nested inside an aggregate other than a single array of channels}}
+vek.module @M(
+    // expected-note @+1 {{}}
+    input %p: !vek.alias<@t::@S, !vek.struct<c: !ryl.channel<i8>, d: i8>>) {}
+
+// -----
+
 // Only a port that needs a wrap is refused.
 vek.module.extern @Unwrapped(input p: !ryl.channel<i8, ValidOnly(1)>, output q: !ryl.channel<i8, ValidOnly(1)>)
 // expected-error @+1 {{cannot build a ValidOnly channel with a data delay}}
@@ -43,4 +50,20 @@ vek.module @M(input %c: !ryl.channel<i8>) {
   // expected-error @+2 {{RYL ChannelType (operand #0) doesn't match module!}}
   // expected-error @+1 {{RYL ChannelType (result #0, operand #1) doesn't match module!}}
   %0 = vek.instance "u" of @Marked params [#vek.param<"W", i32 = 8 : i32>] (a: !ryl.channel<i8> = %c) -> (y: !ryl.channel<i8>)
+}
+
+// -----
+
+// A pure module connects its instances by channels, not by wires.
+
+vek.module.extern @Sensor(output samples: !ryl.channel<i8>)
+vek.module.extern @Plain(input x: i8, output y: i8)
+ryl.pure_module @Top {
+  %x = ryl.pure_module.input "x" : i8
+  // expected-error @+2 {{cannot lower the channel ports of an instance in a pure module}}
+  // expected-note @+1 {{lower-ryl-to-physical turns pure modules into modules, and runs first}}
+  %samples = vek.instance "sensor" of @Sensor () -> (samples: !ryl.channel<i8>)
+  %y = vek.instance "plain" of @Plain (x: i8 = %x) -> (y: i8)
+  ryl.pure_module.output "y", %y : i8
+  ryl.pure_module.output "samples", %samples : !ryl.channel<i8>
 }

@@ -136,3 +136,34 @@ vek.module @Unnamed(input %b: i8, input %ready: i1) {
   %c, %d = vek.instance "" of @Marked (a: !C = %a, b: i8 = %b) -> (c: !C, d: i8)
   %0:2 = ryl.unwrap.vr %c, %ready {name = "snk"} : i32
 }
+
+// -----
+
+// A port behind an alias, or an array of them, is lowered as the channel that
+// the alias names.
+
+!C = !ryl.channel<i8>
+!Named = !vek.alias<@t::@C, !C>
+!Pair = !vek.array<!vek.alias<@t::@D, !Named>, 2>
+
+// CHECK-LABEL: vek.module.extern @Sink(
+// CHECK-SAME: input pair: !vek.array<i8, 2>, input pair_valid: !vek.array<i1, 2>, output pair_ready: !vek.array<i1, 2>)
+vek.module.extern @Sink(input pair: !Pair)
+
+// WIRES-LABEL: vek.module @Through(
+// WIRES-SAME: input %in: i8, input %in_valid: i1, output in_ready: i1, input %out_ready: i1, output out: i8, output out_valid: i1)
+// WIRES-NEXT: vek.output %out_ready, %in, %in_valid :
+vek.module @Through(input %in: !Named, output out: !Named) {
+  vek.output %in : !Named
+}
+
+// WIRES-LABEL: vek.module @Top(
+// WIRES-SAME: input %y_ready: i1, output y: i8, output y_valid: i1)
+// WIRES: %[[T:.*]]:3 = vek.instance "t" of @Through (in: i8 = %a, in_valid: i1 = %a_valid, out_ready: i1 = %y_ready)
+// WIRES: vek.instance "s" of @Sink (pair: !vek.array<i8, 2> = %{{.*}}, pair_valid: !vek.array<i1, 2> = %{{.*}}) -> (pair_ready: !vek.array<i1, 2>)
+// WIRES: vek.output %[[T]]#0, %{{.*}}, %[[T]]#1, %[[T]]#2 :
+vek.module @Top(input %a: !Named, input %b: !Pair, output y: !Named) {
+  %0 = vek.instance "t" of @Through (in: !Named = %a) -> (out: !Named)
+  vek.instance "s" of @Sink (pair: !Pair = %b) -> ()
+  vek.output %0 : !Named
+}

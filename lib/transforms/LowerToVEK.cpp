@@ -107,11 +107,16 @@ static LogicalResult verifyServicesBuilt(ModuleOp top) {
 //===----------------------------------------------------------------------===//
 
 namespace {
-/// Finds channels in types, and remembers the answer for each type.
+/// Finds channels and bundles in types, at any depth, and remembers the answer
+/// for each type. A bundle counts by itself: its walk does not enter the
+/// channels it holds.
 class ChannelFinder {
 public:
   ChannelFinder() {
-    walker.addWalk([](ChannelType) { return WalkResult::interrupt(); });
+    walker.addWalk([](Type type) {
+      return isa<ChannelType, ChannelBundleType>(type) ? WalkResult::interrupt()
+                                                       : WalkResult::advance();
+    });
   }
 
   bool typeContainsChannel(Type type) {
@@ -133,6 +138,16 @@ public:
         if (inAnyOf(ValueRange(block.getArguments())))
           return true;
     return false;
+  }
+
+  /// Looks at the ports of a module, which for a module without a body are
+  /// nowhere else.
+  bool inPorts(Operation *op) {
+    auto module = dyn_cast<vek::VEKModuleLike>(op);
+    return module && llvm::any_of(module.getVEKModuleType().getPorts(),
+                                  [&](const vek::ModulePort &port) {
+                                    return typeContainsChannel(port.type);
+                                  });
   }
 
 private:
@@ -162,16 +177,30 @@ static void canonicalizeChannelOps(ModuleOp top, ChannelFinder &channels) {
   (void)applyOpPatternsGreedily(ops, std::move(patterns), config);
 }
 
+/// Returns true if `op` only describes the system.
+static bool isMetadata(Operation *op) {
+  return isa<ServiceDeclOpInterface, AppIDHierRootOp, IsManifestData>(op);
+}
+
 static LogicalResult verifyNoChannelsRemain(ModuleOp top,
                                             ChannelFinder &channels) {
   constexpr unsigned maxErrors = 10;
   unsigned numErrors = 0;
+  bool explainedMetadata = false;
   top.walk([&](Operation *op) {
     if (op->hasTrait<OperatesOnRYLTypes>())
       return WalkResult::advance();
-    if (isa_and_present<RYLDialect>(op->getDialect()))
-      op->emitError("lower-ryl-to-vek left behind a channel operation");
-    else if (channels.inOperandsOrResults(op) || channels.inBlockArguments(op))
+    if (isa_and_present<RYLDialect>(op->getDialect())) {
+      InFlightDiagnostic error =
+          op->emitError("lower-ryl-to-vek left behind a channel operation");
+      // Once is enough to point the way.
+      if (isMetadata(op) && !explainedMetadata) {
+        error.attachNote() << "ryl-clean-metadata removes service "
+                              "declarations and records, and runs first";
+        explainedMetadata = true;
+      }
+    } else if (channels.inOperandsOrResults(op) ||
+               channels.inBlockArguments(op) || channels.inPorts(op))
       op->emitError("lower-ryl-to-vek left behind a channel-typed value");
     else
       return WalkResult::advance();

@@ -178,12 +178,32 @@ vek.module @Top(input %clk: !plim.clock, input %at: i32) {
 
 // -----
 
+// A channel or a bundle counts wherever it hides in a type, and on a module
+// without a body too.
+
 // expected-error @+1 {{lower-ryl-to-vek left behind a channel-typed value}}
 vek.module @M(input %s: !vek.struct<c: !ryl.channel<i8>>) {}
+// expected-error @+1 {{lower-ryl-to-vek left behind a channel-typed value}}
+vek.module.extern @Extern(output c: !ryl.channel<i8>)
+// expected-error @+1 {{lower-ryl-to-vek left behind a channel-typed value}}
+vek.module.extern @Named(input b: !vek.alias<@t::@B, !ryl.bundle<[!ryl.channel<i8> to "a"]>>)
+// expected-error @+1 {{lower-ryl-to-vek left behind a channel-typed value}}
+vek.module @Bundles(input %b: !vek.array<!ryl.bundle<[]>, 2>) {}
+
+// -----
+
+// The metadata that ryl-clean-metadata would have removed. One note is enough.
+
+// expected-error @+2 {{lower-ryl-to-vek left behind a channel operation}}
+// expected-note @+1 {{ryl-clean-metadata removes service declarations and records, and runs first}}
+ryl.service.std.channel @Host
+// expected-error @+1 {{lower-ryl-to-vek left behind a channel operation}}
+ryl.manifest.sym @M
 
 // -----
 
 // Only the first ten leftovers are reported.
+// expected-note @+1 {{ryl-clean-metadata}}
 ryl.manifest.sym @M0 // expected-error {{left behind}}
 ryl.manifest.sym @M1 // expected-error {{left behind}}
 ryl.manifest.sym @M2 // expected-error {{left behind}}

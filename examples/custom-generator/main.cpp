@@ -1,7 +1,7 @@
 //===- main.cpp - A driver with a generator of its own --------------------===//
 //
-// Reads a design, connects its services and prints it. Besides the built-in
-// implementation types it knows "tie_off".
+// Reads a design, lowers it to plain hardware and prints it, as scripts/lower
+// does. Besides the built-in implementation types it knows "tie_off".
 //
 //===----------------------------------------------------------------------===//
 
@@ -40,23 +40,41 @@ static LogicalResult tieOff(ServiceImplementReqOp req, ServiceDeclOpInterface,
   return success();
 }
 
+/// The whole lowering, in the order that the passes need.
+static void addLowering(PassManager &passes, const std::string &top,
+                        const std::string &platform) {
+  passes.addPass(createRYLVerifyConnectionsPass());
+  passes.addPass(createRYLConnectServicesPass());
+  passes.addPass(createRYLAppIDHierPass(RYLAppIDHierOptions{top}));
+  passes.addPass(createRYLBuildManifestPass(RYLBuildManifestOptions{top}));
+  passes.addPass(createRYLCleanMetadataPass());
+  passes.addPass(createRYLPhysicalLoweringPass());
+  passes.addPass(createRYLBundleLoweringPass());
+  passes.addPass(createRYLPortLoweringPass());
+  passes.addPass(createRYLtoVEKPass(LowerRYLtoVEKOptions{platform}));
+  passes.addPass(createRYLTypeLoweringPass());
+}
+
 int main(int argc, char **argv) {
-  if (argc != 2) {
-    llvm::errs() << "usage: " << argv[0] << " DESIGN\n";
+  if (argc < 3 || argc > 4) {
+    llvm::errs() << "usage: " << argv[0] << " DESIGN TOP [PLATFORM]\n";
     return 2;
   }
 
   MLIRContext context;
   context.loadDialect<RYLDialect>();
+  // An error shows where it is in the design, not the operation it is about.
+  context.printOpOnDiagnostic(false);
   OwningOpRef<ModuleOp> design = parseSourceFile<ModuleOp>(argv[1], &context);
   if (!design)
     return 1;
 
-  // The pass copies the dispatcher, so the generator must be there first.
+  // The connection pass copies the dispatcher, so the generator must be there
+  // first.
   ServiceGeneratorDispatcher::globalDispatcher().registerGenerator("tie_off",
                                                                    tieOff);
   PassManager passes(&context);
-  passes.addPass(createRYLConnectServicesPass());
+  addLowering(passes, argv[2], argc > 3 ? argv[3] : "cosim");
   if (failed(passes.run(*design)))
     return 1;
   design->print(llvm::outs());

@@ -28,6 +28,8 @@ private:
 };
 
 struct RYLAppIDHierPass : ryl::impl::RYLAppIDHierBase<RYLAppIDHierPass> {
+  using Base::Base;
+
   void runOnOperation() override {
     AppIDIndex index(getOperation());
     HierarchyBuilder hierarchy(getOperation());
@@ -64,4 +66,9 @@ Block *HierarchyBuilder::getBlock(AppIDPathAttr path,
 
 std::unique_ptr<Pass> ryl::createRYLAppIDHierPass() {
   return std::make_unique<RYLAppIDHierPass>();
+}
+
+std::unique_ptr<Pass>
+ryl::createRYLAppIDHierPass(const RYLAppIDHierOptions &options) {
+  return std::make_unique<RYLAppIDHierPass>(options);
 }

@@ -149,6 +149,8 @@ void ManifestWriter::emitModules(FlatSymbolRefAttr topModule) {
 namespace {
 struct RYLBuildManifestPass
     : ryl::impl::RYLBuildManifestBase<RYLBuildManifestPass> {
+  using Base::Base;
+
   void runOnOperation() override;
 
 private:
@@ -236,4 +238,9 @@ void RYLBuildManifestPass::compressInto(Block &body, StringRef document) {
 
 std::unique_ptr<Pass> ryl::createRYLBuildManifestPass() {
   return std::make_unique<RYLBuildManifestPass>();
+}
+
+std::unique_ptr<Pass>
+ryl::createRYLBuildManifestPass(const RYLBuildManifestOptions &options) {
+  return std::make_unique<RYLBuildManifestPass>(options);
 }

@@ -216,6 +216,8 @@ static LogicalResult verifyNoChannelsRemain(ModuleOp top,
 
 namespace {
 struct RYLtoVEKPass : ryl::impl::LowerRYLtoVEKBase<RYLtoVEKPass> {
+  using Base::Base;
+
   void runOnOperation() override {
     ModuleOp top = getOperation();
     if (failed(verifyServicesBuilt(top)))
@@ -234,4 +236,9 @@ struct RYLtoVEKPass : ryl::impl::LowerRYLtoVEKBase<RYLtoVEKPass> {
 
 std::unique_ptr<Pass> ryl::createRYLtoVEKPass() {
   return std::make_unique<RYLtoVEKPass>();
+}
+
+std::unique_ptr<Pass>
+ryl::createRYLtoVEKPass(const LowerRYLtoVEKOptions &options) {
+  return std::make_unique<RYLtoVEKPass>(options);
 }

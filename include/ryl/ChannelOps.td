@@ -53,10 +53,19 @@ class RYL_UnwrapOp<string standard, string name, list<Trait> traits = []>
 def WrapValidReadyOp : RYL_WrapOp<"vr"> {
   let summary = "Makes a valid-ready channel of its signals";
   let description = [{
-    `delay N` after the type gives the channel a data delay.
+    Syntax:
+
+    ```
+    operation ::= `ryl.wrap.vr` $rawInput `,` $valid attr-dict `:` type($rawInput)
+                  (`delay` N)?
+    ```
+
+    The type is that of the data, and the result a valid-ready channel of it.
+    `delay N` after the type gives the channel the data delay `N`.
 
     ```mlir
     %chan, %ready = ryl.wrap.vr %data, %valid : i32
+    %late, %lateReady = ryl.wrap.vr %data, %valid : i32 delay 2
     ```
   }];
   let arguments = (ins AnyNonToken:$rawInput, I1:$valid);
@@ -75,10 +84,19 @@ def WrapValidReadyOp : RYL_WrapOp<"vr"> {
 def UnwrapValidReadyOp : RYL_UnwrapOp<"vr", "ValidReady"> {
   let summary = "Takes a valid-ready channel apart into its signals";
   let description = [{
-    `delay N` after the type states the channel's data delay.
+    Syntax:
+
+    ```
+    operation ::= `ryl.unwrap.vr` $chanInput `,` $ready attr-dict `:`
+                  type($rawOutput) (`delay` N)?
+    ```
+
+    The type is that of the data, and the operand a valid-ready channel of it.
+    `delay N` after the type states the channel's data delay `N`.
 
     ```mlir
     %data, %valid = ryl.unwrap.vr %chan, %ready : i32
+    %lateData, %lateValid = ryl.unwrap.vr %late, %lateReady : i32 delay 2
     ```
   }];
   let arguments = (ins Channel:$chanInput, I1:$ready);

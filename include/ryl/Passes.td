@@ -124,8 +124,17 @@ def LowerRYLtoVEK : RYL_ModulePass<"lower-ryl-to-vek", "createRYLtoVEKPass"> {
     each wrap with its unwrap, and fails if a channel or a ryl operation other
     than a window wrap or unwrap is left.
 
-    The compressed manifest becomes a ROM on the platform `fpga`, a ROM and an
-    instance of `Cosim_Manifest` on `cosim`, and nothing on any other.
+    The option `platform` decides what becomes of the compressed manifest
+    that ryl-build-manifest added:
+
+    | `platform` | the compressed manifest becomes |
+    |---|---|
+    | `fpga` | the ROM module `__RYL_Manifest_ROM` |
+    | `cosim` | the ROM module, and an instance of `__RYLManifest`, which gives the bytes to `Cosim_Manifest` |
+    | anything else, the empty default too | nothing: it is erased without a warning |
+
+    The names are matched exactly, so `FPGA` is one of the other values. The
+    manifest files in the working directory are not affected.
   }];
   let options = [
     Option<"platform", "platform", "std::string", /*default=*/"",

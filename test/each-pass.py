@@ -75,7 +75,8 @@ def main():
         for count, found in pool.map(lambda job: check(*job), jobs):
             runs += count
             faults += found
-    print(*faults, sep="\n")
+    for fault in faults:
+        print(fault)
     print(f"{runs - len(faults)} passed, {len(faults)} failed")
     sys.exit(bool(faults))
 

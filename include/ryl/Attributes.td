@@ -35,7 +35,7 @@ def AppIDAttr : RYL_Attr<"AppID", "appid"> {
     ```
   }];
   let parameters = (ins "StringAttr":$name,
-                        OptionalParameter<"std::optional<uint64_t>">:$index);
+                        RYL_OptionalUnsignedParameter<>:$index);
   let assemblyFormat = "`<` $name (`[` $index^ `]`)? `>`";
 }
 

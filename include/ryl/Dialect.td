@@ -3,6 +3,7 @@
 #ifndef RYL_DIALECT_TD
 #define RYL_DIALECT_TD
 
+include "mlir/IR/AttrTypeBase.td"
 include "mlir/IR/OpBase.td"
 
 def RYL_Dialect : Dialect {
@@ -36,5 +37,17 @@ def RYL_Dialect : Dialect {
 
 class RYL_Op<string mnemonic, list<Trait> traits = []>
     : Op<RYL_Dialect, mnemonic, traits>;
+
+// Numbers that the text may not write negative: MLIR alone would read `-1` as
+// the largest unsigned value.
+class RYL_UnsignedParameter<string value>
+    : DefaultValuedParameter<"uint64_t", value> {
+  let parser = "::korvo::ryl::parseUnsigned($_parser)";
+}
+
+class RYL_OptionalUnsignedParameter
+    : OptionalParameter<"std::optional<uint64_t>"> {
+  let parser = "::korvo::ryl::parseOptionalUnsigned($_parser)";
+}
 
 #endif // RYL_DIALECT_TD

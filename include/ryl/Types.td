@@ -160,8 +160,8 @@ def WindowFieldType : RYL_Type<"WindowField", "window.field"> {
   }];
   let parameters = (ins
     "StringAttr":$fieldName,
-    DefaultValuedParameter<"uint64_t", "0">:$numItems,
-    DefaultValuedParameter<"uint64_t", "0">:$bulkCountWidth);
+    RYL_UnsignedParameter<"0">:$numItems,
+    RYL_UnsignedParameter<"0">:$bulkCountWidth);
   let assemblyFormat = [{
     `<` $fieldName (`,` $numItems^)? (`countWidth` $bulkCountWidth^)? `>`
   }];

@@ -1,6 +1,7 @@
 //===- Attributes.cpp - Attributes of the ryl dialect ---------------------===//
 
 #include "ryl/Attributes.h"
+#include "Parsing.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/DialectImplementation.h"
 #include "llvm/ADT/StringExtras.h"

@@ -1,5 +1,6 @@
 //===- ChannelOps.cpp - Operations on channels ----------------------------===//
 
+#include "Parsing.h"
 #include "ryl/Ops.h"
 
 using namespace mlir;
@@ -77,7 +78,7 @@ static ParseResult parseValidReadyOp(OpAsmParser &parser, OperationState &state,
       parser.parseOptionalAttrDict(state.attributes) ||
       parser.parseColonType(data) ||
       (succeeded(parser.parseOptionalKeyword("delay")) &&
-       parser.parseInteger(delay)))
+       parseUnsigned(parser, delay)))
     return failure();
 
   Type flag = parser.getBuilder().getI1Type();

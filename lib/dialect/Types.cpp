@@ -1,6 +1,7 @@
 //===- Types.cpp - Types of the ryl dialect -------------------------------===//
 
 #include "ryl/Types.h"
+#include "Parsing.h"
 #include "ryl/Ops.h"
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/ADT/TypeSwitch.h"
@@ -40,7 +41,7 @@ static ParseResult parseSignaling(AsmParser &parser,
 
   if (failed(parser.parseOptionalLParen()))
     return success();
-  if (parser.parseInteger(delay))
+  if (parseUnsigned(parser, delay))
     return refuse("dataDelay", "uint64_t");
   return parser.parseRParen();
 }

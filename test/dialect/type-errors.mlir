@@ -17,6 +17,46 @@
 
 // -----
 
+// Counts, widths, delays and indices are unsigned: `-1` is no way to write the
+// largest one.
+
+// expected-error @+2 {{expected a number that is not negative}}
+// expected-error @+1 {{failed to parse ChannelTypeImpl parameter 'dataDelay' which is to be a `uint64_t`}}
+!T = !ryl.channel<i8, ValidReady(-1)>
+
+// -----
+
+vek.module @M(input %d: i8, input %v: i1) {
+  // expected-error @+1 {{expected a number that is not negative}}
+  %c, %r = ryl.wrap.vr %d, %v : i8 delay -1
+}
+
+// -----
+
+// expected-error @+2 {{expected a number that is not negative}}
+// expected-error @+1 {{failed to parse WindowFieldType parameter 'numItems' which is to be a `uint64_t`}}
+!T = !ryl.window.field<"a", -1>
+
+// -----
+
+// expected-error @+2 {{expected a number that is not negative}}
+// expected-error @+1 {{failed to parse WindowFieldType parameter 'bulkCountWidth' which is to be a `uint64_t`}}
+!T = !ryl.window.field<"a" countWidth -1>
+
+// -----
+
+// expected-error @+2 {{expected a number that is not negative}}
+// expected-error @+1 {{failed to parse AppIDAttr parameter 'index' which is to be a `std::optional<uint64_t>`}}
+#a = #ryl.appid<"a"[-1]>
+
+// -----
+
+// expected-error @+2 {{integer value too large}}
+// expected-error @+1 {{failed to parse AppIDAttr parameter 'index' which is to be a `std::optional<uint64_t>`}}
+#a = #ryl.appid<"a"[18446744073709551616]>
+
+// -----
+
 // expected-error @+2 {{invalid kind of type specified: expected ryl.channel, but found 'i8'}}
 // expected-error @+1 {{failed to parse ChannelBundleType parameter 'channels' which is to be a `::llvm::ArrayRef<BundledChannel>`}}
 !T = !ryl.bundle<[i8 to "req"]>

@@ -124,3 +124,25 @@ TEST_F(DialectTest, RecordDetailsKeepTheFirstOfAName) {
             attr(R"({appID = #ryl.appid<"a">, clientDetails = [],
                      serviceImplName = "x"})"));
 }
+
+TEST_F(DialectTest, InterfaceCheckIsPublic) {
+  parse(R"(
+    zov.interface @Bus {
+      zov.signal @valid : i1
+      zov.signal @ready : i1
+      zov.signal @data : i8
+      zov.modport @side inputs [] outputs []
+    }
+    vek.module @M() {})");
+  Operation *op = all<vek::OutputOp>()[0];
+  auto modport = cast<zov::ModportType>(type("!zov.modport<@Bus::@side>"));
+
+  EXPECT_TRUE(succeeded(verifyZOVInterface(
+      op, modport, cast<ChannelType>(type("!ryl.channel<i8, FIFO>")))));
+  EXPECT_TRUE(failed(verifyZOVInterface(
+      op, modport, cast<ChannelType>(type("!ryl.channel<i16>")))));
+  EXPECT_EQ(
+      takeMessages(),
+      Messages{"'vek.output' op Operation specifies '!ryl.channel<i16>' "
+               "but type inside doesn't match interface data type 'i8'."});
+}

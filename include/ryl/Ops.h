@@ -26,6 +26,12 @@ LogicalResult checkBundleTypeMatch(Operation *request,
                                    ChannelBundleType requestBundle,
                                    bool skipDirectionCheck);
 
+/// Checks that `modport` names a modport of an interface with the signals
+/// `valid`, `ready` and `data`, whose data is what `channel` carries. The
+/// first mismatch is reported on `op`.
+LogicalResult verifyZOVInterface(Operation *op, zov::ModportType modport,
+                                 ChannelType channel);
+
 namespace detail {
 /// Prepares to replace each of `results` by its counterpart in `sources` and
 /// to erase their operations. In a graph region a source may itself be one of

@@ -180,10 +180,11 @@ LogicalResult UnwrapValidOnlyOp::verify() {
 // Interface wrap and unwrap
 //===----------------------------------------------------------------------===//
 
-/// Checks that `modport` belongs to an interface that can carry `channel`.
-static LogicalResult verifyZOVInterface(Operation *op, zov::ModportType modport,
-                                        ChannelType channel,
-                                        SymbolTableCollection &symbols) {
+/// Checks that `modport` belongs to an interface that can carry `channel`,
+/// looking symbols up through `symbols`.
+static LogicalResult checkZOVInterface(Operation *op, zov::ModportType modport,
+                                       ChannelType channel,
+                                       SymbolTableCollection &symbols) {
   auto decl = symbols.lookupNearestSymbolFrom<zov::InterfaceModportOp>(
       op, modport.getModport());
   if (!decl)
@@ -204,16 +205,20 @@ static LogicalResult verifyZOVInterface(Operation *op, zov::ModportType modport,
   return success();
 }
 
+LogicalResult ryl::verifyZOVInterface(Operation *op, zov::ModportType modport,
+                                      ChannelType channel) {
+  SymbolTableCollection symbols;
+  return checkZOVInterface(op, modport, channel, symbols);
+}
+
 LogicalResult
 WrapZOVInterfaceOp::verifySymbolUses(SymbolTableCollection &symbols) {
-  return verifyZOVInterface(*this, getIface().getType(), channelType(),
-                            symbols);
+  return checkZOVInterface(*this, getIface().getType(), channelType(), symbols);
 }
 
 LogicalResult
 UnwrapZOVInterfaceOp::verifySymbolUses(SymbolTableCollection &symbols) {
-  return verifyZOVInterface(*this, getIface().getType(), channelType(),
-                            symbols);
+  return checkZOVInterface(*this, getIface().getType(), channelType(), symbols);
 }
 
 //===----------------------------------------------------------------------===//

@@ -188,8 +188,8 @@ struct NullSourceOpLowering : OpConversionPattern<NullSourceOp> {
 
     Value idle =
         createBit(rewriter, loc, type.getSignaling() == ChannelSignaling::FIFO);
-    Value data = vek::BitcastOp::create(rewriter, loc, type.getInner(),
-                                        createZero(rewriter, loc, *width));
+    Value data = rewriter.createOrFold<vek::BitcastOp>(
+        loc, type.getInner(), createZero(rewriter, loc, *width));
     Value channel = wrapChannel(rewriter, loc, type, data, idle).channel;
     channel.getDefiningOp()->setAttr("name",
                                      rewriter.getStringAttr("nullsource"));
@@ -257,10 +257,10 @@ struct CosimToHostLowering : InstantiatingPattern<CosimToHostEndpointOp> {
     auto [data, valid] = unwrapChannel(rewriter, loc, op.getChannel(), ready);
     if (isa<WindowType>(data.getType()))
       data = UnwrapWindow::create(rewriter, loc, data);
-    Value payload =
-        *width == 0 ? createBit(rewriter, loc, false)
-                    : vek::BitcastOp::create(
-                          rewriter, loc, rewriter.getIntegerType(*width), data);
+    Value payload = *width == 0
+                        ? createBit(rewriter, loc, false)
+                        : rewriter.createOrFold<vek::BitcastOp>(
+                              loc, rewriter.getIntegerType(*width), data);
 
     auto module = declarations.declareCosimEndpointToHostModule(
         SymbolTable::getNearestSymbolTable(op));
@@ -303,7 +303,7 @@ struct CosimFromHostLowering : InstantiatingPattern<CosimFromHostEndpointOp> {
     Value data =
         *width == 0 ? createZero(rewriter, loc, 0) : instance.getResult(1);
     if (*width != 0 || dataType != data.getType())
-      data = vek::BitcastOp::create(rewriter, loc, dataType, data);
+      data = rewriter.createOrFold<vek::BitcastOp>(loc, dataType, data);
     if (window)
       data = WrapWindow::create(rewriter, loc, window, data);
 

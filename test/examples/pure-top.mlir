@@ -9,8 +9,7 @@ ryl.service.std.channel @Host
 vek.module.extern @Sensor(output samples: !C)
 
 // CHECK-LABEL: vek.module @Top(input %clk: !plim.clock, input %rst: i1) {
-// CHECK-NEXT: %[[DATA:.*]] = vek.bitcast %[[SENSOR:.*]]#0
-// CHECK-NEXT: %[[READY:.*]] = vek.instance "samples.data" {{.*}} DataInValid: i1 = %[[SENSOR]]#1, DataIn: i8 = %[[DATA]])
+// CHECK-NEXT: %[[READY:.*]] = vek.instance "samples.data" {{.*}} DataInValid: i1 = %[[SENSOR:.*]]#1, DataIn: i8 = %[[SENSOR]]#0)
 // CHECK-NEXT: vek.instance "__cycle_counter"
 // CHECK-NEXT: %[[SENSOR]]:2 = vek.instance "sensor" of @Sensor (samples_ready: i1 = %[[READY]])
 // CHECK-NEXT: vek.instance "__manifest"

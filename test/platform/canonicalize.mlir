@@ -24,6 +24,19 @@ vek.module @Loop(output y: i8) {
   vek.output %y : i8
 }
 
+// A cast to the input's own type is the input. One that reads itself stays.
+// CHECK-LABEL: @Cast
+vek.module @Cast(input %a: i8, output same: i8, output other: !vek.struct<x: i8>,
+                 output loop: i8) {
+  %same = vek.bitcast %a : i8 to i8
+  // CHECK-NEXT: %[[OTHER:.*]] = vek.bitcast %a : i8 to !vek.struct<x: i8>
+  %other = vek.bitcast %a : i8 to !vek.struct<x: i8>
+  // CHECK-NEXT: %[[LOOP:[^ ]*]] = vek.bitcast %[[LOOP]] : i8 to i8
+  %loop = vek.bitcast %loop : i8 to i8
+  // CHECK-NEXT: vek.output %a, %[[OTHER]], %[[LOOP]]
+  vek.output %same, %other, %loop : i8, !vek.struct<x: i8>, i8
+}
+
 zov.interface @Bus {
   zov.signal @valid : i1
 }

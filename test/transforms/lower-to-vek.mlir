@@ -61,8 +61,7 @@ vek.module @ZeroWidth(input %clk: !plim.clock, input %rst: i1, input %a: !Token,
 
 // CHECK-LABEL: vek.module @Null(
 // CHECK-NEXT: %[[NEVER:.*]] = vek.constant false
-// CHECK-NEXT: %[[ZERO:.*]] = vek.constant 0 : i8
-// CHECK-NEXT: %[[A:.*]] = vek.bitcast %[[ZERO]]
+// CHECK-NEXT: %[[A:.*]] = vek.constant 0 : i8
 // CHECK-NEXT: %[[ALWAYS:.*]] = vek.constant true
 // CHECK-NEXT: %[[ZERO:.*]] = vek.constant 0 : i4
 // CHECK-NEXT: %[[B:.*]] = vek.bitcast %[[ZERO]] : i4 to ui4

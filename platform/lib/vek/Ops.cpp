@@ -92,6 +92,15 @@ LogicalResult StructExtractOp::inferReturnTypes(MLIRContext *,
   return success();
 }
 
+OpFoldResult BitcastOp::fold(FoldAdaptor) {
+  // A cast that reads its own result, in a graph region, has nothing to fold
+  // to.
+  Value input = getInput();
+  if (input.getType() != getType() || input == getResult())
+    return {};
+  return input;
+}
+
 LogicalResult BitcastOp::verify() {
   int64_t from = getBitWidth(getInput().getType());
   int64_t to = getBitWidth(getType());

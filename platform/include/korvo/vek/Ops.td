@@ -312,7 +312,8 @@ def StructExtractOp : VEK_Op<"struct_extract", [Pure, InferTypeOpAdaptor]> {
 def BitcastOp : VEK_Op<"bitcast", [Pure]> {
   let summary = "Reads the same wires as another type";
   let description = [{
-    Both types must have the same known width.
+    Both types must have the same known width. A cast to the input's own type
+    folds to the input.
 
     ```mlir
     %bits = vek.bitcast %s : !vek.struct<a: i8> to i8
@@ -321,6 +322,7 @@ def BitcastOp : VEK_Op<"bitcast", [Pure]> {
   let arguments = (ins AnyType:$input);
   let results = (outs AnyType:$result);
   let assemblyFormat = "$input attr-dict `:` type($input) `to` type($result)";
+  let hasFolder = 1;
   let hasVerifier = 1;
 }
 

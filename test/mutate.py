@@ -22,7 +22,10 @@ PIPELINE = """--verify-ryl-connections --ryl-connect-services --ryl-appid-hier=t
     --ryl-build-manifest=top=Top --ryl-clean-metadata --lower-ryl-to-physical
     --lower-ryl-bundles --lower-ryl-ports --lower-ryl-to-vek=platform=cosim
     --lower-ryl-types""".split()
-RUNS = [[flag] for flag in PIPELINE] + [["--canonicalize"], PIPELINE]
+# The verifier stays off between passes, so that a pass that leaves invalid IR
+# shows as output that does not read back.
+RUNS = [[flag, "--verify-each=0"] for flag in [*PIPELINE, "--canonicalize"]]
+RUNS.append([*PIPELINE, "--verify-each=0"])
 
 TOKENS = {
     r"%[\w.]+(?:#\d+)?": [],

@@ -301,13 +301,21 @@ RYLPortConversionBuilder::build(vek::PortInfo port) {
 //===----------------------------------------------------------------------===//
 
 namespace {
-/// Replaces the aliases that hold a channel or a bundle at any depth.
+/// Replaces the aliases that hold a channel or a bundle at any depth, but not
+/// inside a channel or a bundle: what a channel carries is its data, which no
+/// port lowering touches, and a bundle does not show its channels to the
+/// replacer, so the two would stop agreeing.
 struct ChannelAliasReplacer : AttrTypeReplacer {
   ChannelAliasReplacer() {
     addReplacement([](vek::TypeAliasType alias) -> std::optional<Type> {
       if (!holdsChannel(alias.getInnerType()))
         return std::nullopt;
       return alias.getCanonicalType();
+    });
+    addReplacement([](Type type) -> std::optional<std::pair<Type, WalkResult>> {
+      if (!isa<ChannelType, ChannelBundleType>(type))
+        return std::nullopt;
+      return std::make_pair(type, WalkResult::skip());
     });
   }
 };
@@ -317,7 +325,80 @@ Type ryl::detail::lookThroughChannelAliases(Type type) {
   return ChannelAliasReplacer().replace(type);
 }
 
-void ryl::detail::lookThroughChannelAliases(ModuleOp top) {
+namespace {
+/// Finds the channels whose data hides a channel or a bundle behind an alias,
+/// and remembers the answer for each type. The replacer leaves what a channel
+/// carries alone, so it cannot look through such an alias where the data
+/// comes out of the channel as a value of its own.
+class HiddenChannelFinder {
+public:
+  bool inType(Type type) {
+    auto [entry, isNew] = known.try_emplace(type, false);
+    if (isNew)
+      entry->second = search(type);
+    return entry->second;
+  }
+
+  /// Reports the first value of `op` whose type has such a channel.
+  LogicalResult check(Operation *op) {
+    auto report = [&](Location loc, Type type) {
+      return emitError(loc) << type
+                            << " has a channel whose data holds a channel or "
+                               "a bundle behind an alias, which the port "
+                               "lowering cannot look through";
+    };
+    for (Type type : op->getResultTypes())
+      if (inType(type))
+        return report(op->getLoc(), type);
+    for (Region &region : op->getRegions())
+      for (BlockArgument arg : region.getArguments())
+        if (inType(arg.getType()))
+          return report(arg.getLoc(), arg.getType());
+    if (auto module = dyn_cast<vek::VEKModuleLike>(op))
+      for (const vek::ModulePort &port : module.getVEKModuleType().getPorts())
+        if (inType(port.type))
+          return report(op->getLoc(), port.type);
+    return success();
+  }
+
+private:
+  static bool hidesChannel(Type data) {
+    AttrTypeWalker walker;
+    walker.addWalk([](vek::TypeAliasType alias) {
+      return holdsChannel(alias.getInnerType()) ? WalkResult::interrupt()
+                                                : WalkResult::advance();
+    });
+    return walker.walk(data).wasInterrupted();
+  }
+
+  static bool search(Type type) {
+    AttrTypeWalker walker;
+    walker.addWalk([](Type part) {
+      bool hides = false;
+      if (auto channel = dyn_cast<ChannelType>(part))
+        hides = hidesChannel(channel.getInner());
+      else if (auto bundle = dyn_cast<ChannelBundleType>(part))
+        hides = llvm::any_of(bundle.getChannels(), [](BundledChannel member) {
+          return hidesChannel(member.type.getInner());
+        });
+      return hides ? WalkResult::interrupt() : WalkResult::advance();
+    });
+    return walker.walk(type).wasInterrupted();
+  }
+
+  DenseMap<Type, bool> known;
+};
+} // namespace
+
+LogicalResult ryl::detail::lookThroughChannelAliases(ModuleOp top) {
+  HiddenChannelFinder hidden;
+  WalkResult checked = top.walk([&](Operation *op) {
+    return failed(hidden.check(op)) ? WalkResult::interrupt()
+                                    : WalkResult::advance();
+  });
+  if (checked.wasInterrupted())
+    return failure();
+
   ChannelAliasReplacer replacer;
   top.walk([&](Operation *op) {
     // The port types of a module are among its attributes. Other attributes
@@ -325,4 +406,5 @@ void ryl::detail::lookThroughChannelAliases(ModuleOp top) {
     replacer.replaceElementsIn(op, /*replaceAttrs=*/isa<vek::VEKModuleLike>(op),
                                /*replaceLocs=*/false, /*replaceTypes=*/true);
   });
+  return success();
 }

@@ -27,8 +27,9 @@ Type lookThroughChannelAliases(Type type);
 
 /// Does the same for every port, value and block argument in `top`. An alias
 /// names no wires of its own, so a port of one is lowered as the channel or
-/// bundle behind it.
-void lookThroughChannelAliases(mlir::ModuleOp top);
+/// bundle behind it. Fails, with nothing changed, where a channel carries such
+/// an alias as its data.
+LogicalResult lookThroughChannelAliases(mlir::ModuleOp top);
 
 } // namespace korvo::ryl::detail
 

@@ -129,8 +129,8 @@ namespace {
 struct RYLBundlesPass : ryl::impl::LowerRYLBundlesBase<RYLBundlesPass> {
   void runOnOperation() override {
     ModuleOp top = getOperation();
-    ryl::detail::lookThroughChannelAliases(top);
-    if (failed(ryl::detail::convertPorts<RYLBundleConversionBuilder>(top)))
+    if (failed(ryl::detail::lookThroughChannelAliases(top)) ||
+        failed(ryl::detail::convertPorts<RYLBundleConversionBuilder>(top)))
       return signalPassFailure();
 
     if (failed(cancelPairs(top)))

@@ -280,8 +280,8 @@ struct RYLPortsPass : ryl::impl::LowerRYLPortsBase<RYLPortsPass> {
     ModuleOp top = getOperation();
     if (failed(checkPureModules(top)))
       return signalPassFailure();
-    lookThroughChannelAliases(top);
-    if (failed(InterfacePortLowering(top).run()) ||
+    if (failed(lookThroughChannelAliases(top)) ||
+        failed(InterfacePortLowering(top).run()) ||
         failed(convertPorts<RYLPortConversionBuilder>(top)))
       signalPassFailure();
   }

@@ -28,6 +28,16 @@ vek.module @M(
 
 // -----
 
+// A channel of channels has no wires to become, and an alias in its data would
+// be seen through on one side of a wrap but not on the other.
+// expected-error @+1 {{'!ryl.channel<!vek.alias<@t::@C, !ryl.channel<i8>>>' has a channel whose data holds a channel or a bundle behind an alias, which the port lowering cannot look through}}
+vek.module @M(input %c: !ryl.channel<!vek.alias<@t::@C, !ryl.channel<i8>>>, input %p: !vek.alias<@t::@D, !ryl.channel<i8>>) {
+  %d, %v = ryl.unwrap.vr %c, %r : !vek.alias<@t::@C, !ryl.channel<i8>>
+  %r = vek.constant true
+}
+
+// -----
+
 // Only a port that needs a wrap is refused.
 vek.module.extern @Unwrapped(input p: !ryl.channel<i8, ValidOnly(1)>, output q: !ryl.channel<i8, ValidOnly(1)>)
 // expected-error @+1 {{cannot build a ValidOnly channel with a data delay}}

@@ -286,6 +286,22 @@ RYLPortConversionBuilder::build(vek::PortInfo port) {
   if (!protocol)
     return refuse("encountered unknown signaling standard on port '" +
                   port.name.getValue() + "'");
+  // The body reads an input port through one wrap, which, like any channel,
+  // may have only one consumer.
+  if (Block *body = converter.getBody(); body && port.isInput() && !array) {
+    auto arg = cast<ChannelType::ChannelValue>(body->getArgument(port.argNum));
+    auto consumers = ChannelType::getConsumers(arg);
+    if (consumers.size() > 1) {
+      InFlightDiagnostic diag = converter.getModule().emitOpError(
+          "channels must have at most one consumer");
+      diag.attachNote(port.loc)
+          << "the channel of port '" << port.name.getValue() << "'";
+      for (OpOperand &use : consumers)
+        diag.attachNote(use.getOwner()->getLoc()) << "channel used here";
+      return diag;
+    }
+  }
+
   bool needsWrap = port.isInput() ? converter.getBody() != nullptr
                                   : converter.hasInstances();
   if (needsWrap && failed(checkWrappable(channel, port.loc)))

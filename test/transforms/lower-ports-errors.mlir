@@ -38,6 +38,20 @@ vek.module @M(input %c: !ryl.channel<!vek.alias<@t::@C, !ryl.channel<i8>>>, inpu
 
 // -----
 
+// An input port is one end of a channel, which a module may not read twice.
+// expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
+// expected-note @+1 {{the channel of port 'c'}}
+vek.module @M(input %c: !ryl.channel<i8>, output x: !ryl.channel<i8>, output y: !ryl.channel<i8>) {
+  %0:3 = ryl.snoop.vr %c : !ryl.channel<i8>
+  // expected-note @+1 {{channel used here}}
+  %d, %v = ryl.unwrap.vr %c, %0#1 : i8
+  %y, %r = ryl.wrap.vr %d, %v : i8
+  // expected-note @+1 {{channel used here}}
+  vek.output %c, %y : !ryl.channel<i8>, !ryl.channel<i8>
+}
+
+// -----
+
 // Only a port that needs a wrap is refused.
 vek.module.extern @Unwrapped(input p: !ryl.channel<i8, ValidOnly(1)>, output q: !ryl.channel<i8, ValidOnly(1)>)
 // expected-error @+1 {{cannot build a ValidOnly channel with a data delay}}

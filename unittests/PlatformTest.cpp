@@ -198,6 +198,27 @@ TEST_F(PlatformTest, RefusedPortChangesNothing) {
   EXPECT_EQ(actual, debugString(*design));
 }
 
+// A pass that runs without the verifier may hand the converter an instance
+// that no longer matches its module; the converter reads instances by the
+// module's ports, so it must refuse that one before it changes anything.
+TEST_F(PlatformTest, MismatchedInstanceChangesNothing) {
+  parse(R"(
+    vek.module.extern @Leaf(input a: i2, input b: i1)
+    vek.module @Top(input %a: i2, input %b: i1) {
+      vek.instance "leaf" of @Leaf (a: i2 = %a, b: i1 = %b) -> ()
+    })");
+  auto instance = all<vek::InstanceOp>()[0];
+  instance->eraseOperand(1);
+  instance.setInputNamesAttr(
+      ArrayAttr::get(&context, {instance.getInputNames()[0]}));
+  std::string before = debugString(*design);
+
+  EXPECT_TRUE(failed(convertAll<SplitBuilder>(*design)));
+  EXPECT_EQ(takeMessages(),
+            ryl::Messages{"'vek.instance' op lacks the module's input \"b\""});
+  EXPECT_EQ(before, debugString(*design));
+}
+
 TEST_F(PlatformTest, UnresolvedBackedgeIsAnError) {
   parse("");
   auto builder = OpBuilder::atBlockEnd(design->getBody());

@@ -462,6 +462,10 @@ LogicalResult InstanceOp::verifySymbolUses(SymbolTableCollection &symbols) {
     return diag << getModuleNameAttr() << " is not a module";
   }
 
+  return verifyPorts(module);
+}
+
+LogicalResult InstanceOp::verifyPorts(VEKModuleLike module) {
   ModuleType type = module.getVEKModuleType();
   if (failed(verifyConnections(*this, module, "input", getInputNames(),
                                getOperandTypes(), type.getInputIds())))

@@ -59,10 +59,17 @@ LogicalResult PortConverterImpl::run() {
     return failure();
   if (llvm::all_of(conversions, std::mem_fn(&PortConversion::isUntouched)))
     return success();
-  for (Operation *instance : node.getInstances())
-    if (!isa<InstanceOp>(instance))
+  // A conversion reads each instance by the module's old ports, so one that
+  // does not match them, which only a driver that skips the verifier lets
+  // through, is refused here.
+  for (Operation *instance : node.getInstances()) {
+    auto moduleInstance = dyn_cast<InstanceOp>(instance);
+    if (!moduleInstance)
       return instance->emitOpError("cannot follow a change of its module's "
                                    "ports; only 'vek.instance' can");
+    if (failed(moduleInstance.verifyPorts(module)))
+      return failure();
+  }
 
   convertModule();
   for (auto [index, instance] : llvm::enumerate(node.getInstances()))

@@ -180,6 +180,10 @@ def InstanceOp : VEK_Op<"instance", [
     /// Returns the types that the outputs of `module` have under `parameters`.
     static SmallVector<Type> getOutputTypes(VEKModuleLike module,
                                             ArrayAttr parameters);
+
+    /// Checks that the ports of this instance are those of `module`, as its
+    /// symbol-use verifier does once it has found the module.
+    LogicalResult verifyPorts(VEKModuleLike module);
   }];
 }
 

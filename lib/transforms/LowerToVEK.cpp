@@ -102,6 +102,38 @@ static LogicalResult verifyServicesBuilt(ModuleOp top) {
   return success(numErrors == 0);
 }
 
+/// Refuses each interface wrap and unwrap whose interface does not carry its
+/// handshake on single wires, which their lowering reads and drives.
+static LogicalResult verifyInterfaceHandshakes(ModuleOp top) {
+  SymbolTableCollection symbols;
+  auto check = [&](Operation *op, zov::ModportType modport) {
+    // The operation's verifier has found the modport and its signals.
+    auto side = symbols.lookupNearestSymbolFrom<zov::InterfaceModportOp>(
+        op, modport.getModport());
+    for (StringRef name : {RYLVEKBuilder::validStr, RYLVEKBuilder::readyStr}) {
+      auto signal = symbols.lookupSymbolIn<zov::InterfaceSignalOp>(
+          side->getParentOp(), StringAttr::get(op->getContext(), name));
+      if (signal.getType().isInteger(1))
+        continue;
+      InFlightDiagnostic diag = op->emitOpError("cannot be lowered: the "
+                                                "interface's signal '")
+                                << name << "' is " << signal.getType()
+                                << ", not i1";
+      diag.attachNote(signal.getLoc()) << "signal declared here";
+      return WalkResult::interrupt();
+    }
+    return WalkResult::advance();
+  };
+  WalkResult result = top.walk([&](Operation *op) {
+    if (auto wrap = dyn_cast<WrapZOVInterfaceOp>(op))
+      return check(op, wrap.getIface().getType());
+    if (auto unwrap = dyn_cast<UnwrapZOVInterfaceOp>(op))
+      return check(op, unwrap.getIface().getType());
+    return WalkResult::advance();
+  });
+  return failure(result.wasInterrupted());
+}
+
 //===----------------------------------------------------------------------===//
 // What is left of the channels
 //===----------------------------------------------------------------------===//
@@ -220,7 +252,8 @@ struct RYLtoVEKPass : ryl::impl::LowerRYLtoVEKBase<RYLtoVEKPass> {
 
   void runOnOperation() override {
     ModuleOp top = getOperation();
-    if (failed(verifyServicesBuilt(top)))
+    if (failed(verifyServicesBuilt(top)) ||
+        failed(verifyInterfaceHandshakes(top)))
       return signalPassFailure();
     if (failed(foldBundles(top)) || failed(lowerStructures(top, platform)) ||
         failed(removeSnoops(top)))

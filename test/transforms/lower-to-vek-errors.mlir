@@ -99,6 +99,24 @@ vek.module @M(input %c: !ryl.channel<i8, ValidReady(1)>) {
 
 // -----
 
+// The lowering reads and drives the handshake as single wires.
+zov.interface @Bus {
+  zov.signal @valid : i1
+  // expected-note @+1 {{signal declared here}}
+  zov.signal @ready : i2
+  zov.signal @data : i8
+  zov.modport @side inputs [] outputs []
+}
+!Side = !zov.modport<@Bus::@side>
+vek.module @M(input %c: !ryl.channel<i8>) {
+  %bus = zov.interface_instance : !zov.interface<@Bus>
+  %side = zov.get_modport %bus : !zov.interface<@Bus> -> !Side
+  // expected-error @+1 {{'ryl.unwrap.iface' op cannot be lowered: the interface's signal 'ready' is 'i2', not i1}}
+  ryl.unwrap.iface %c into %side : (!ryl.channel<i8>, !Side)
+}
+
+// -----
+
 zov.interface @Bus {
   zov.signal @valid : i1
   zov.signal @ready : i1

@@ -259,6 +259,10 @@ static LogicalResult removeWindowOps(ModuleOp top, const WindowUses &uses) {
   target.addDynamicallyLegalOp<vek::BitcastOp>([&](Operation *op) {
     return uses.isLowered(op) || uses.bordersChannel(op);
   });
+  // Nothing else is to change, and a fold that the driver tried on it could
+  // take a channel out of an array that still holds it, giving the channel two
+  // consumers.
+  target.markUnknownOpDynamicallyLegal([](Operation *) { return true; });
 
   RewritePatternSet patterns(context);
   WrapWindow::getCanonicalizationPatterns(patterns, context);

@@ -41,3 +41,25 @@ vek.module @FromHost(input %clk: !plim.clock, input %rst: i1) {
 vek.module @InsideArray(input %in: !Pairs, output out: !Pairs) {
   vek.output %in : !Pairs
 }
+
+// The elements of an array port of such channels. lower-ryl-types keeps the
+// array whole: taking one channel out of it while it still held the other
+// would give that channel two consumers.
+// CHECK-LABEL: vek.module @Pick(
+// CHECK-SAME: input %in: !vek.array<!vek.struct<a: i8>, 2>, input %in_valid: !vek.array<i1, 2>, output in_ready: !vek.array<i1, 2>,
+// CHECK-SAME: input %x_ready: i1, output x: !vek.struct<a: i8>, output x_valid: i1, input %y_ready: i1, output y: !vek.struct<a: i8>, output y_valid: i1)
+// CHECK-NEXT: %[[NO:.*]] = vek.constant false
+// CHECK-NEXT: %[[FIRST:.*]] = vek.array_get %in[%[[NO]]]
+// CHECK-NEXT: %[[FIRST_VALID:.*]] = vek.array_get %in_valid[%[[NO]]]
+// CHECK-NEXT: %[[YES:.*]] = vek.constant true
+// CHECK-NEXT: %[[SECOND:.*]] = vek.array_get %in[%[[YES]]]
+// CHECK-NEXT: %[[SECOND_VALID:.*]] = vek.array_get %in_valid[%[[YES]]]
+// CHECK-NEXT: %[[READY:.*]] = vek.array_create %y_ready, %x_ready : i1
+// CHECK-NEXT: vek.output %[[READY]], %[[FIRST]], %[[FIRST_VALID]], %[[SECOND]], %[[SECOND_VALID]] :
+vek.module @Pick(input %in: !vek.array<!C, 2>, output x: !C, output y: !C) {
+  %first = vek.constant false
+  %second = vek.constant true
+  %x = vek.array_get %in[%first] : !vek.array<!C, 2>, i1
+  %y = vek.array_get %in[%second] : !vek.array<!C, 2>, i1
+  vek.output %x, %y : !C, !C
+}

@@ -106,13 +106,23 @@ static LogicalResult verifyServicesBuilt(ModuleOp top) {
 /// handshake on single wires, which their lowering reads and drives.
 static LogicalResult verifyInterfaceHandshakes(ModuleOp top) {
   SymbolTableCollection symbols;
-  auto check = [&](Operation *op, zov::ModportType modport) {
-    // The operation's verifier has found the modport and its signals.
+  auto check = [&](Operation *op, zov::ModportType modport,
+                   ChannelType channel) {
+    // A pass run without the verifier may have left the interface behind
+    // unfit, which the shared check then reports.
     auto side = symbols.lookupNearestSymbolFrom<zov::InterfaceModportOp>(
         op, modport.getModport());
+    if (!side) {
+      (void)verifyZOVInterface(op, modport, channel);
+      return WalkResult::interrupt();
+    }
     for (StringRef name : {RYLVEKBuilder::validStr, RYLVEKBuilder::readyStr}) {
       auto signal = symbols.lookupSymbolIn<zov::InterfaceSignalOp>(
           side->getParentOp(), StringAttr::get(op->getContext(), name));
+      if (!signal) {
+        (void)verifyZOVInterface(op, modport, channel);
+        return WalkResult::interrupt();
+      }
       if (signal.getType().isInteger(1))
         continue;
       InFlightDiagnostic diag = op->emitOpError("cannot be lowered: the "
@@ -126,9 +136,9 @@ static LogicalResult verifyInterfaceHandshakes(ModuleOp top) {
   };
   WalkResult result = top.walk([&](Operation *op) {
     if (auto wrap = dyn_cast<WrapZOVInterfaceOp>(op))
-      return check(op, wrap.getIface().getType());
+      return check(op, wrap.getIface().getType(), wrap.channelType());
     if (auto unwrap = dyn_cast<UnwrapZOVInterfaceOp>(op))
-      return check(op, unwrap.getIface().getType());
+      return check(op, unwrap.getIface().getType(), unwrap.channelType());
     return WalkResult::advance();
   });
   return failure(result.wasInterrupted());

@@ -254,10 +254,24 @@ static bool holdsChannel(Type type) {
   return walker.walk(type).wasInterrupted();
 }
 
+/// Returns true if an array or a struct holds a channel at any depth. A bundle
+/// is not a channel: the bundle lowering splits only a port of its own.
+static bool containsChannel(Type type) {
+  auto isOrContainsChannel = [](Type part) {
+    return isa<ChannelType>(part) || containsChannel(part);
+  };
+  if (auto array = dyn_cast<vek::ArrayType>(type))
+    return isOrContainsChannel(array.getElementType());
+  if (auto structType = dyn_cast<vek::StructType>(type))
+    return llvm::any_of(structType.getElements(), [&](vek::StructField field) {
+      return isOrContainsChannel(field.type);
+    });
+  return false;
+}
+
 bool ryl::detail::isChannelPort(Type type) {
-  // A bundle port is split by the bundle lowering, which runs first.
   return isa<ChannelType>(type) ||
-         (!isa<ChannelBundleType>(type) && holdsChannel(type));
+         (isa<vek::ArrayType>(type) && containsChannel(type));
 }
 
 FailureOr<std::unique_ptr<vek::PortConversion>>
@@ -271,11 +285,17 @@ RYLPortConversionBuilder::build(vek::PortInfo port) {
   auto channel =
       dyn_cast<ChannelType>(array ? array.getElementType() : port.type);
   if (!channel) {
-    // A channel inside a struct, or deeper than one array, has no wires of
-    // its own to become.
-    if (isChannelPort(port.type))
-      return refuse("cannot lower port containing channels nested inside an "
-                    "aggregate other than a single array of channels");
+    // A channel deeper than one array has no wires of its own to become. A
+    // struct keeps its type, channels and all, for the final check of the
+    // lowering to report.
+    if (array && containsChannel(array)) {
+      InFlightDiagnostic diag = converter.getModule().emitOpError(
+          "cannot lower port containing channels nested inside an aggregate "
+          "other than a single array of channels");
+      diag.attachNote(port.loc)
+          << "port '" << port.name.getValue() << "' has type " << port.type;
+      return diag;
+    }
     return PortConversionBuilder::build(port);
   }
 
@@ -355,25 +375,26 @@ public:
     return entry->second;
   }
 
-  /// Reports the first value of `op` whose type has such a channel.
+  /// Reports the first port of `op`, a module or an instance, whose type has
+  /// such a channel. Elsewhere the alias stays on both sides of each wrap and
+  /// unwrap, as it does in the type of every bundle.
   LogicalResult check(Operation *op) {
-    auto report = [&](Location loc, Type type) {
-      return emitError(loc) << type
-                            << " has a channel whose data holds a channel or "
-                               "a bundle behind an alias, which the port "
-                               "lowering cannot look through";
+    auto report = [&](Type type) {
+      return op->emitError()
+             << type
+             << " has a channel whose data holds a channel or a bundle behind "
+                "an alias, which the port lowering cannot look through";
     };
-    for (Type type : op->getResultTypes())
-      if (inType(type))
-        return report(op->getLoc(), type);
-    for (Region &region : op->getRegions())
-      for (BlockArgument arg : region.getArguments())
-        if (inType(arg.getType()))
-          return report(arg.getLoc(), arg.getType());
-    if (auto module = dyn_cast<vek::VEKModuleLike>(op))
+    if (auto module = dyn_cast<vek::VEKModuleLike>(op)) {
       for (const vek::ModulePort &port : module.getVEKModuleType().getPorts())
         if (inType(port.type))
-          return report(op->getLoc(), port.type);
+          return report(port.type);
+    } else if (isa<vek::InstanceOp>(op)) {
+      for (Type type : llvm::concat<const Type>(op->getOperandTypes(),
+                                                op->getResultTypes()))
+        if (inType(type))
+          return report(type);
+    }
     return success();
   }
 
@@ -422,5 +443,65 @@ LogicalResult ryl::detail::lookThroughChannelAliases(ModuleOp top) {
     replacer.replaceElementsIn(op, /*replaceAttrs=*/isa<vek::VEKModuleLike>(op),
                                /*replaceLocs=*/false, /*replaceTypes=*/true);
   });
+  (void)eraseUnnamedChannelDecls(top);
   return success();
+}
+
+SmallVector<NamedChannelDecl>
+ryl::detail::eraseUnnamedChannelDecls(ModuleOp top) {
+  // Each declaration as an alias names it, `@scope::@decl`.
+  SmallVector<NamedChannelDecl> decls;
+  DenseMap<SymbolRefAttr, unsigned> byName;
+  for (auto scope : top.getOps<vek::TypeScopeOp>()) {
+    for (auto decl : scope.getOps<vek::TypedeclOp>()) {
+      if (!holdsChannel(decl.getType()))
+        continue;
+      auto name = SymbolRefAttr::get(scope.getSymNameAttr(),
+                                     {FlatSymbolRefAttr::get(decl)});
+      byName[name] = decls.size();
+      decls.push_back({decl, nullptr});
+    }
+  }
+  if (decls.empty())
+    return {};
+
+  // An alias is a symbol reference inside a type. The walker visits each type
+  // and attribute once, which is enough to find a first user.
+  Operation *current = nullptr;
+  SmallVector<unsigned> named;
+  AttrTypeWalker walker;
+  walker.addWalk([&](SymbolRefAttr ref) {
+    auto it = byName.find(ref);
+    if (it != byName.end() && !decls[it->second].namer) {
+      decls[it->second].namer = current;
+      named.push_back(it->second);
+    }
+  });
+  auto visit = [&](Operation *op) {
+    current = op;
+    walker.walk(op->getAttrDictionary());
+    for (Type type : op->getResultTypes())
+      walker.walk(type);
+    for (Region &region : op->getRegions())
+      for (Block &block : region)
+        for (BlockArgument arg : block.getArguments())
+          walker.walk(arg.getType());
+  };
+  top.walk([&](Operation *op) {
+    auto decl = dyn_cast<vek::TypedeclOp>(op);
+    if (!decl || !holdsChannel(decl.getType()))
+      visit(op);
+  });
+  // A declaration that is named keeps named the ones that its type names.
+  for (size_t i = 0; i != named.size(); ++i)
+    visit(decls[named[i]].decl);
+
+  SmallVector<NamedChannelDecl> kept;
+  for (NamedChannelDecl &entry : decls) {
+    if (entry.namer)
+      kept.push_back(entry);
+    else
+      entry.decl.erase();
+  }
+  return kept;
 }

@@ -18,7 +18,8 @@ public:
 };
 
 /// Returns true if the port lowering changes or refuses a port of `type`: a
-/// channel, or an aggregate that holds a channel or a bundle.
+/// channel, or an array that holds a channel at any depth. Any other port,
+/// a struct of channels or an array of bundles among them, keeps its type.
 bool isChannelPort(Type type);
 
 /// Returns `type` with each alias that holds a channel or a bundle replaced by
@@ -30,6 +31,18 @@ Type lookThroughChannelAliases(Type type);
 /// bundle behind it. Fails, with nothing changed, where a channel carries such
 /// an alias as its data.
 LogicalResult lookThroughChannelAliases(mlir::ModuleOp top);
+
+/// A type declaration that holds a channel or a bundle, and an operation that
+/// still names it.
+struct NamedChannelDecl {
+  vek::TypedeclOp decl;
+  Operation *namer;
+};
+
+/// Erases each declaration in the type scopes of `top` that holds a channel or
+/// a bundle and that nothing names any more: the aliases that named it have
+/// been replaced by what they stand for. Returns the declarations that stay.
+SmallVector<NamedChannelDecl> eraseUnnamedChannelDecls(mlir::ModuleOp top);
 
 } // namespace korvo::ryl::detail
 

@@ -1,5 +1,6 @@
 //===- LowerToVEK.cpp - From channels to wires ----------------------------===//
 
+#include "ChannelPorts.h"
 #include "PassSupport.h"
 #include "VEKPatterns.h"
 #include "mlir/Transforms/GreedyPatternRewriteDriver.h"
@@ -182,14 +183,16 @@ public:
     return false;
   }
 
-  /// Looks at the ports of a module, which for a module without a body are
-  /// nowhere else.
-  bool inPorts(Operation *op) {
-    auto module = dyn_cast<vek::VEKModuleLike>(op);
-    return module && llvm::any_of(module.getVEKModuleType().getPorts(),
-                                  [&](const vek::ModulePort &port) {
-                                    return typeContainsChannel(port.type);
-                                  });
+  /// Returns the numbers of the ports of a module that hold a channel: for a
+  /// module without a body, the ports are where nothing else shows it.
+  SmallVector<unsigned> inPorts(Operation *op) {
+    SmallVector<unsigned> found;
+    if (auto module = dyn_cast<vek::VEKModuleLike>(op))
+      for (auto [i, port] :
+           llvm::enumerate(module.getVEKModuleType().getPorts()))
+        if (typeContainsChannel(port.type))
+          found.push_back(i);
+    return found;
   }
 
 private:
@@ -219,19 +222,48 @@ static void canonicalizeChannelOps(ModuleOp top, ChannelFinder &channels) {
   (void)applyOpPatternsGreedily(ops, std::move(patterns), config);
 }
 
+/// Names the ports that still hold a channel, which nothing in the lowering
+/// turns into wires: a channel inside a struct, for one.
+static void notePorts(vek::VEKModuleLike module, ArrayRef<unsigned> ports,
+                      InFlightDiagnostic &error) {
+  SmallVector<Location> locs = module.getAllPortLocs();
+  vek::ModuleType type = module.getVEKModuleType();
+  for (unsigned i : ports) {
+    const vek::ModulePort &port = type.getPorts()[i];
+    error.attachNote(locs[i]) << "port '" << port.name.getValue()
+                              << "' still holds a channel: " << port.type;
+  }
+}
+
 /// Returns true if `op` only describes the system.
 static bool isMetadata(Operation *op) {
   return isa<ServiceDeclOpInterface, AppIDHierRootOp, IsManifestData>(op);
 }
 
+/// Reports what is left of the channels. `decls` are the declarations of
+/// channel types that an alias still names, with a user of each.
 static LogicalResult verifyNoChannelsRemain(ModuleOp top,
-                                            ChannelFinder &channels) {
+                                            ChannelFinder &channels,
+                                            ArrayRef<NamedChannelDecl> decls) {
+  DenseMap<Operation *, Operation *> namedDecls;
+  for (auto [decl, namer] : decls)
+    namedDecls[decl] = namer;
+
   constexpr unsigned maxErrors = 10;
   unsigned numErrors = 0;
   bool explainedMetadata = false;
   top.walk([&](Operation *op) {
     if (op->hasTrait<OperatesOnRYLTypes>())
       return WalkResult::advance();
+    if (auto decl = dyn_cast<vek::TypedeclOp>(op);
+        decl && channels.typeContainsChannel(decl.getType())) {
+      InFlightDiagnostic error = op->emitError(
+          "lower-ryl-to-vek left behind a declaration of a channel type");
+      if (Operation *namer = namedDecls.lookup(op))
+        error.attachNote(namer->getLoc()) << "an alias of it is used here";
+      return ++numErrors < maxErrors ? WalkResult::advance()
+                                     : WalkResult::interrupt();
+    }
     if (isa_and_present<RYLDialect>(op->getDialect())) {
       InFlightDiagnostic error =
           op->emitError("lower-ryl-to-vek left behind a channel operation");
@@ -241,10 +273,14 @@ static LogicalResult verifyNoChannelsRemain(ModuleOp top,
                               "declarations and records, and runs first";
         explainedMetadata = true;
       }
-    } else if (channels.inOperandsOrResults(op) ||
-               channels.inBlockArguments(op) || channels.inPorts(op))
-      op->emitError("lower-ryl-to-vek left behind a channel-typed value");
-    else
+    } else if (SmallVector<unsigned> ports = channels.inPorts(op);
+               !ports.empty() || channels.inOperandsOrResults(op) ||
+               channels.inBlockArguments(op)) {
+      InFlightDiagnostic error =
+          op->emitError("lower-ryl-to-vek left behind a channel-typed value");
+      if (!ports.empty())
+        notePorts(cast<vek::VEKModuleLike>(op), ports, error);
+    } else
       return WalkResult::advance();
     return ++numErrors < maxErrors ? WalkResult::advance()
                                    : WalkResult::interrupt();
@@ -271,7 +307,10 @@ struct RYLtoVEKPass : ryl::impl::LowerRYLtoVEKBase<RYLtoVEKPass> {
 
     ChannelFinder channels;
     canonicalizeChannelOps(top, channels);
-    if (failed(verifyNoChannelsRemain(top, channels)))
+    // A declaration of a channel type goes with the channels, unless an alias
+    // still names it.
+    SmallVector<NamedChannelDecl> decls = eraseUnnamedChannelDecls(top);
+    if (failed(verifyNoChannelsRemain(top, channels, decls)))
       signalPassFailure();
   }
 };

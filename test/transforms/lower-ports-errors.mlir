@@ -14,17 +14,19 @@ vek.module.extern @M(
 
 // -----
 
+// A channel deeper than one array, behind an alias or not.
+
 // expected-error @+1 {{cannot lower port containing channels nested inside an aggregate other than a single array of channels}}
 vek.module.extern @M(
-    // expected-note @+1 {{}}
+    // expected-note @+1 {{port 'p' has type '!vek.array<!vek.struct<c: !ryl.channel<i8>>, 2>'}}
     input p: !vek.array<!vek.struct<c: !ryl.channel<i8>>, 2>)
 
 // -----
 
 // expected-error @+1 {{cannot lower port containing channels nested inside an aggregate other than a single array of channels}}
 vek.module @M(
-    // expected-note @+1 {{}}
-    input %p: !vek.alias<@t::@S, !vek.struct<c: !ryl.channel<i8>, d: i8>>) {}
+    // expected-note @+1 {{port 'p' has type '!vek.array<!vek.array<!ryl.channel<i8>, 2>, 2>'}}
+    input %p: !vek.alias<@t::@P, !vek.array<!vek.array<!ryl.channel<i8>, 2>, 2>>) {}
 
 // -----
 

@@ -140,11 +140,23 @@ vek.module @Unnamed(input %b: i8, input %ready: i1) {
 // -----
 
 // A port behind an alias, or an array of them, is lowered as the channel that
-// the alias names.
+// the alias names. The declarations of the aliases go with them.
 
 !C = !ryl.channel<i8>
 !Named = !vek.alias<@t::@C, !C>
 !Pair = !vek.array<!vek.alias<@t::@D, !Named>, 2>
+
+// CHECK-LABEL: vek.type_scope @t {
+// CHECK-NEXT: vek.typedecl @W : i8
+// CHECK-NEXT: }
+// WIRES-LABEL: vek.type_scope @t {
+// WIRES-NEXT: vek.typedecl @W : i8
+// WIRES-NEXT: }
+vek.type_scope @t {
+  vek.typedecl @C : !C
+  vek.typedecl @D : !Named
+  vek.typedecl @W : i8
+}
 
 // CHECK-LABEL: vek.module.extern @Sink(
 // CHECK-SAME: input pair: !vek.array<i8, 2>, input pair_valid: !vek.array<i1, 2>, output pair_ready: !vek.array<i1, 2>)

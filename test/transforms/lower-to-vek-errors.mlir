@@ -197,16 +197,38 @@ vek.module @Top(input %clk: !plim.clock, input %at: i32) {
 // -----
 
 // A channel or a bundle counts wherever it hides in a type, and on a module
-// without a body too.
+// without a body too. A note names each port that holds one.
 
-// expected-error @+1 {{lower-ryl-to-vek left behind a channel-typed value}}
-vek.module @M(input %s: !vek.struct<c: !ryl.channel<i8>>) {}
-// expected-error @+1 {{lower-ryl-to-vek left behind a channel-typed value}}
-vek.module.extern @Extern(output c: !ryl.channel<i8>)
-// expected-error @+1 {{lower-ryl-to-vek left behind a channel-typed value}}
+// expected-error @+2 {{lower-ryl-to-vek left behind a channel-typed value}}
+// expected-note @+1 {{port 's' still holds a channel: '!vek.struct<c: !ryl.channel<i8>>'}}
+vek.module @M(input %s: !vek.struct<c: !ryl.channel<i8>>, input %x: i8) {}
+// expected-error @+3 {{lower-ryl-to-vek left behind a channel-typed value}}
+// expected-note @+2 {{port 'c' still holds a channel: '!ryl.channel<i8>'}}
+// expected-note @+2 {{port 'd' still holds a channel: '!ryl.channel<i1>'}}
+vek.module.extern @Extern(output c: !ryl.channel<i8>, input x: i8,
+                          input d: !ryl.channel<i1>)
+// expected-error @+2 {{lower-ryl-to-vek left behind a channel-typed value}}
+// expected-note @+1 {{port 'b' still holds a channel: '!vek.alias<@t::@B, !ryl.bundle<[!ryl.channel<i8> to "a"]>>'}}
 vek.module.extern @Named(input b: !vek.alias<@t::@B, !ryl.bundle<[!ryl.channel<i8> to "a"]>>)
-// expected-error @+1 {{lower-ryl-to-vek left behind a channel-typed value}}
+// expected-error @+2 {{lower-ryl-to-vek left behind a channel-typed value}}
+// expected-note @+1 {{port 'b' still holds a channel: '!vek.array<!ryl.bundle<[]>, 2>'}}
 vek.module @Bundles(input %b: !vek.array<!ryl.bundle<[]>, 2>) {}
+
+// -----
+
+// A declaration of a channel type goes with the channels, unless an alias still
+// names it: here a record's, which keeps the alias that the designer wrote.
+
+vek.type_scope @t {
+  // expected-error @+1 {{lower-ryl-to-vek left behind a declaration of a channel type}}
+  vek.typedecl @Named : !ryl.channel<i8>
+  vek.typedecl @Unnamed : !ryl.bundle<[!ryl.channel<i8> to "x"]>
+  vek.typedecl @Word : i8
+}
+vek.module @M() {
+  // expected-note @+1 {{an alias of it is used here}}
+  %c = vek.constant {note = !vek.alias<@t::@Named, !ryl.channel<i8>>} 0 : i8
+}
 
 // -----
 

@@ -364,6 +364,20 @@ def FIFOOp : RYL_Op<"fifo"> {
     The two ends may use different signaling standards. The output's data delay
     becomes the queue's read latency.
 
+    With a ValidReady or FIFO input, whether the queue takes a message depends
+    on its own state alone, never on what its consumer does in the same cycle:
+    its ready (or read enable) is `not full`. So a queue of depth 1 takes a
+    message only when it is empty, and moves one message every second cycle; a
+    queue of depth 2 keeps the full rate. A ValidOnly producer cannot wait, so
+    with a ValidOnly input the queue also takes a message on an edge on which
+    it is full and its consumer reads: it takes one on every edge while its
+    consumer keeps up.
+
+    So a ValidOnly producer that reaches a depth-1 queue with a ValidReady or
+    FIFO input through a buffer, which makes its channel ValidReady, or through
+    another queue loses half of its messages, even while every consumer is
+    always ready. Nothing warns of this: give that queue a depth of 2.
+
     ```mlir
     %out = ryl.fifo in %in clk %clk rst %rst depth 16 : <i32> -> <i32, FIFO>
     ```

@@ -70,8 +70,11 @@ def RYLCleanMetadata
     : RYL_ModulePass<"ryl-clean-metadata", "createRYLCleanMetadataPass"> {
   let summary = "Clean up RYL service metadata";
   let description = [{
-    Erases service declarations, AppID hierarchies and records. The compressed
-    manifest stays.
+    Erases the AppID hierarchies and the manifest records, and each service
+    declaration that nothing left in the design names. A declaration that a
+    remaining operation names stays, so that the design still verifies: that of
+    a service instance for which no generator is registered, for one. The
+    compressed manifest stays.
   }];
   let dependentDialects = [VEK];
 }

@@ -58,6 +58,17 @@ TEST_F(PassesTest, StrictDispatcherRefusesUnknownTypes) {
                      "generator for attribute '\"x\"'"});
 }
 
+TEST_F(PassesTest, ImplTypesAreSortedWhateverTheOrderOfRegistration) {
+  ServiceGeneratorDispatcher dispatcher(
+      {{"zov_mem", relayUplink}, {"cosim", relayUplink}, {"b", relayUplink}},
+      /*errorOnUnknownGenerator=*/false);
+  dispatcher.registerGenerator("relay", relayUplink);
+  dispatcher.registerGenerator("a", relayUplink);
+  dispatcher.registerGenerator("b", relayUplink);
+  EXPECT_EQ(dispatcher.getImplTypes(),
+            (SmallVector<StringRef>{"a", "b", "cosim", "relay", "zov_mem"}));
+}
+
 TEST_F(PassesTest, PassObjectsCarryNothingOver) {
   registerRYLPasses();
   auto createPipeline = [&] {

@@ -26,6 +26,13 @@ LogicalResult checkBundleTypeMatch(Operation *request,
                                    ChannelBundleType requestBundle,
                                    bool skipDirectionCheck);
 
+/// Reports on `user` that `symbol` names no service declaration among the
+/// top-level symbols of `scope`, which may be null, with a note on the first
+/// few declarations that `scope` holds.
+mlir::InFlightDiagnostic emitServiceDeclNotFound(Operation *user,
+                                                 FlatSymbolRefAttr symbol,
+                                                 Operation *scope);
+
 /// Checks that `modport` names a modport of an interface with the signals
 /// `valid`, `ready` and `data`, whose data is what `channel` carries. The
 /// first mismatch is reported on `op`.

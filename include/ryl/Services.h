@@ -35,6 +35,9 @@ public:
   LogicalResult generate(ServiceImplementReqOp request,
                          ServiceDeclOpInterface decl) const;
 
+  /// Returns the implementation types that have a generator, sorted.
+  SmallVector<StringRef> getImplTypes() const;
+
   /// Returns false if generating `implType` is known to make no service
   /// requests, which saves the caller a search for them.
   bool mayCreateRequests(StringRef implType) const;

@@ -150,21 +150,67 @@ void CustomServiceDeclOp::getPortList(SmallVectorImpl<ServicePortInfo> &ports) {
          port.getToClientType()});
 }
 
+InFlightDiagnostic ryl::emitServiceDeclNotFound(Operation *user,
+                                                FlatSymbolRefAttr symbol,
+                                                Operation *scope) {
+  constexpr unsigned maxNames = 5;
+  InFlightDiagnostic diag =
+      user->emitOpError("Could not find service declaration ") << symbol;
+  SmallVector<ServiceDeclOpInterface> decls;
+  if (scope && scope->getNumRegions() != 0)
+    llvm::append_range(decls,
+                       scope->getRegion(0).getOps<ServiceDeclOpInterface>());
+
+  Diagnostic &note = diag.attachNote();
+  if (decls.empty()) {
+    note << "no service declaration is in scope";
+    return diag;
+  }
+  note << "the service declarations in scope are ";
+  llvm::interleaveComma(ArrayRef(decls).take_front(maxNames), note,
+                        [&](ServiceDeclOpInterface decl) {
+                          note << FlatSymbolRefAttr::get(
+                              SymbolTable::getSymbolName(decl));
+                        });
+  if (decls.size() > maxNames)
+    note << " and " << decls.size() - maxNames << " more";
+  return diag;
+}
+
+/// Lists the ports of `decl`, so that a user who mistyped one sees the names.
+static void notePorts(Diagnostic &note, ServiceDeclOpInterface decl) {
+  SmallVector<ServicePortInfo> ports;
+  decl.getPortList(ports);
+  note << FlatSymbolRefAttr::get(SymbolTable::getSymbolName(decl));
+  if (ports.empty()) {
+    note << " declares no port";
+    return;
+  }
+  note << " declares the ports ";
+  llvm::interleaveComma(ports, note, [&](const ServicePortInfo &info) {
+    note << info.port.getName();
+  });
+}
+
 /// Finds the declared port that `request` names, or reports why it cannot.
 static FailureOr<ServicePortInfo>
 getServicePortInfo(Operation *request, SymbolTableCollection &symbols,
                    vek::InnerRefAttr port) {
   ServiceDeclOpInterface decl;
-  if (auto top = request->getParentOfType<ModuleOp>())
+  auto top = request->getParentOfType<ModuleOp>();
+  if (top)
     decl = symbols.lookupSymbolIn<ServiceDeclOpInterface>(
         top, port.getModuleRef().getAttr());
   if (!decl)
-    return request->emitOpError("Could not find service declaration ")
-           << port.getModuleRef();
+    return emitServiceDeclNotFound(request, port.getModuleRef(), top);
 
   FailureOr<ServicePortInfo> info = decl.getPortInfo(port.getName());
-  if (failed(info))
-    return request->emitOpError("Could not locate port ") << port.getName();
+  if (failed(info)) {
+    InFlightDiagnostic diag = request->emitOpError("Could not locate port ")
+                              << port.getName();
+    notePorts(diag.attachNote(decl.getLoc()), decl);
+    return diag;
+  }
   return info;
 }
 

@@ -154,27 +154,65 @@ struct AppIDIndex::PathWalk {
   SmallPtrSet<Operation *, 8> open = {};
 };
 
+namespace {
+/// The modules that stand below the top level of a design, out of the index's
+/// reach.
+struct DeeperModules {
+  bool any = false;
+  /// The first one of the name that was asked for.
+  vek::VEKModuleLike named;
+};
+} // namespace
+
+static DeeperModules findDeeperModules(Operation *design, StringRef name) {
+  DeeperModules deeper;
+  design->walk<WalkOrder::PreOrder>([&](Operation *op) {
+    auto module = dyn_cast<vek::VEKModuleLike>(op);
+    if (!module)
+      return WalkResult::advance();
+    if (op->getParentOp() == design)
+      return WalkResult::skip();
+    deeper.any = true;
+    if (module.getModuleName() != name)
+      return WalkResult::skip();
+    deeper.named = module;
+    return WalkResult::interrupt();
+  });
+  return deeper;
+}
+
 /// Names the first few modules of `design`, in its order, so that a user who
-/// mistyped the top module sees what there is to choose from.
-static void noteModuleChoices(Diagnostic &note, Operation *design) {
+/// mistyped the top module sees what there is to choose from, and shows where
+/// a module of that name stands out of reach.
+static void noteModuleChoices(InFlightDiagnostic &diag, Operation *design,
+                              StringRef name) {
   constexpr unsigned maxNames = 5;
   SmallVector<vek::VEKModuleLike> modules;
   if (design->getNumRegions() != 0)
     llvm::append_range(modules,
                        design->getRegion(0).getOps<vek::VEKModuleLike>());
+  DeeperModules deeper = findDeeperModules(design, name);
 
+  Diagnostic &note = diag.attachNote();
   note << "the option 'top' names the top module";
-  if (modules.empty()) {
+  if (modules.empty() && deeper.any) {
+    note << ", and no module of that name stands at the top level of the "
+            "design";
+  } else if (modules.empty()) {
     note << ", and the design has no module";
-    return;
+  } else {
+    note << "; the design has ";
+    llvm::interleaveComma(ArrayRef(modules).take_front(maxNames), note,
+                          [&](vek::VEKModuleLike module) {
+                            note << "'" << module.getModuleName() << "'";
+                          });
+    if (modules.size() > maxNames)
+      note << " and " << modules.size() - maxNames << " more";
   }
-  note << "; the design has ";
-  llvm::interleaveComma(ArrayRef(modules).take_front(maxNames), note,
-                        [&](vek::VEKModuleLike module) {
-                          note << "'" << module.getModuleName() << "'";
-                        });
-  if (modules.size() > maxNames)
-    note << " and " << modules.size() - maxNames << " more";
+  if (deeper.named)
+    diag.attachNote(deeper.named.getLoc())
+        << "a module '" << name
+        << "' stands here, below the top level of the design";
 }
 
 LogicalResult AppIDIndex::walk(StringRef topModule, Callback callback) const {
@@ -183,7 +221,7 @@ LogicalResult AppIDIndex::walk(StringRef topModule, Callback callback) const {
   if (!module) {
     InFlightDiagnostic diag = top->emitOpError("Could not find module '")
                               << topModule << "'";
-    noteModuleChoices(diag.attachNote(), top);
+    noteModuleChoices(diag, top, topModule);
     return diag;
   }
   return walk(module, callback);

@@ -40,6 +40,12 @@ void ServiceGeneratorDispatcher::registerGenerator(StringRef implType,
   generatorTable[implType] = {std::move(generator), /*mayCreateRequests=*/true};
 }
 
+SmallVector<StringRef> ServiceGeneratorDispatcher::getImplTypes() const {
+  auto implTypes = llvm::to_vector(generatorTable.keys());
+  llvm::sort(implTypes);
+  return implTypes;
+}
+
 bool ServiceGeneratorDispatcher::mayCreateRequests(StringRef implType) const {
   auto it = generatorTable.find(implType);
   return it != generatorTable.end() && it->second.mayCreateRequests;

@@ -91,12 +91,23 @@ static LogicalResult removeSnoops(ModuleOp top) {
 static LogicalResult verifyServicesBuilt(ModuleOp top) {
   constexpr unsigned maxErrors = 10;
   unsigned numErrors = 0;
+  SmallVector<StringRef> implTypes =
+      ServiceGeneratorDispatcher::globalDispatcher().getImplTypes();
   top.walk([&](ServiceImplementReqOp req) {
-    req.emitError("lower-ryl-to-vek left behind a channel operation")
-            .attachNote()
-        << "nothing built this service instance: no generator is registered "
-           "for implementation type "
-        << req.getImplTypeAttr();
+    InFlightDiagnostic diag =
+        req.emitError("lower-ryl-to-vek left behind a channel operation");
+    Diagnostic &note = diag.attachNote();
+    note << "nothing built this service instance: no generator is registered "
+            "for implementation type "
+         << req.getImplTypeAttr();
+    if (implTypes.empty()) {
+      note << ", nor for any other";
+    } else {
+      note << "; the registered ones are ";
+      llvm::interleaveComma(implTypes, note, [&](StringRef implType) {
+        note << StringAttr::get(top.getContext(), implType);
+      });
+    }
     return ++numErrors < maxErrors ? WalkResult::advance()
                                    : WalkResult::interrupt();
   });

@@ -278,10 +278,11 @@ struct RYLLowerTypesPass : ryl::impl::LowerRYLTypesBase<RYLLowerTypesPass> {
         }))
       return markAllAnalysesPreserved();
 
+    // A failed conversion can leave casts behind, which the removal of the
+    // window operations would only report again as operations it cannot remove.
     WindowUses uses(getOperation(), converter);
-    if (failed(convertTypes(getOperation(), converter, uses)))
-      signalPassFailure();
-    if (failed(removeWindowOps(getOperation(), uses)))
+    if (failed(convertTypes(getOperation(), converter, uses)) ||
+        failed(removeWindowOps(getOperation(), uses)))
       signalPassFailure();
   }
 };

@@ -307,8 +307,7 @@ RYLConnectServicesPass::implement(ServiceInstanceOp instance,
     decl = dyn_cast_if_present<ServiceDeclOpInterface>(
         symbolCache.getDefinition(service.getAttr()));
     if (!decl)
-      return instance.emitOpError("Could not find service declaration ")
-             << service;
+      return emitServiceDeclNotFound(instance, service, getOperation());
   }
 
   SmallVector<Value> replaced(instance.getResults());

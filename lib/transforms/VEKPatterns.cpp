@@ -337,9 +337,10 @@ void ryl::detail::populateStructurePatterns(RewritePatternSet &patterns,
 static FailureOr<Operation *> getProducer(Operation *snoop, Value channel) {
   SmallPtrSet<Operation *, 4> seen;
   while (auto element = channel.getDefiningOp<vek::ArrayGetOp>()) {
+    // A fold that succeeds in place gives no result to read.
     SmallVector<OpFoldResult, 1> folded;
     if (!seen.insert(element).second || failed(element->fold(folded)) ||
-        !isa<Value>(folded.front()))
+        folded.empty() || !isa<Value>(folded.front()))
       return snoop->emitOpError(
           "cannot be lowered: it watches an array element that is not taken "
           "at a constant index of a vek.array_create");

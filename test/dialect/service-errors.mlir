@@ -1,14 +1,41 @@
 // RUN: ryl-opt %s --split-input-file --verify-diagnostics
 
 vek.module.extern @S()
-// expected-error @+1 {{Could not find service declaration @S}}
+// expected-error @+2 {{Could not find service declaration @S}}
+// expected-note @+1 {{no service declaration is in scope}}
 %0 = ryl.service.req <@S::@p>(#ryl.appid<"x">) : !ryl.bundle<[]>
 
 // -----
 
+// The note lists the first five declarations in the order of the design, but
+// none from a nested module.
+ryl.service.decl @Zeta {}
+ryl.service.std.func @Func
+vek.module.extern @Ext()
+ryl.mem.ram @Ram i8 x 2
+ryl.service.std.channel @"odd name"
+ryl.service.decl @Alpha {}
+ryl.service.std.mmio @Mmio
+module {
+  ryl.service.decl @S {}
+}
+// expected-error @+2 {{Could not find service declaration @S}}
+// expected-note-re @+1 {{the service declarations in scope are @Zeta, @Func, @Ram, @"odd name", @Alpha and 1 more{{$}}}}
+%0 = ryl.service.req <@S::@p>(#ryl.appid<"x">) : !ryl.bundle<[]>
+
+// -----
+
+// expected-note @+1 {{@S declares no port}}
 ryl.service.decl @S {}
 // expected-error @+1 {{Could not locate port "p"}}
 %0 = ryl.service.impl_req.req <@S::@p>([]) : !ryl.bundle<[]>
+
+// -----
+
+// expected-note-re @+1 {{@S declares the ports "to_host", "from_host"{{$}}}}
+ryl.service.std.channel @S
+// expected-error @+1 {{Could not locate port "p"}}
+%0 = ryl.service.req <@S::@p>(#ryl.appid<"x">) : !ryl.bundle<[]>
 
 // -----
 

@@ -10,6 +10,19 @@ module {
 
 // -----
 
+// Only the top level counts, and a note shows the module that stands deeper.
+// expected-error @+2 {{Could not find module 'Top'}}
+// expected-note @+1 {{the option 'top' names the top module, and no module of that name stands at the top level of the design}}
+module {
+  module {
+    vek.module @Other() {}
+    // expected-note @+1 {{a module 'Top' stands here, below the top level of the design}}
+    vek.module @Top() {}
+  }
+}
+
+// -----
+
 // The note lists the first five modules in the order of the design.
 // expected-error @+2 {{Could not find module 'Top'}}
 // expected-note-re @+1 {{the option 'top' names the top module; the design has 'Zeta', 'top', 'Alpha', 'Ext', 'Mid' and 2 more{{$}}}}

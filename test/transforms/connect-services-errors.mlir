@@ -1,7 +1,9 @@
 // RUN: ryl-opt %s --split-input-file --verify-diagnostics --ryl-connect-services
 
+ryl.service.std.channel @Host
 vek.module @M(input %clk: !plim.clock, input %rst: i1) {
-  // expected-error @+1 {{'ryl.service.instance' op Could not find service declaration @M}}
+  // expected-error @+2 {{'ryl.service.instance' op Could not find service declaration @M}}
+  // expected-note-re @+1 {{the service declarations in scope are @Host{{$}}}}
   ryl.service.instance #ryl.appid<"s"> svc @M impl as "cosim"(%clk, %rst) : (!plim.clock, i1) -> ()
 }
 

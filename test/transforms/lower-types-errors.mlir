@@ -9,12 +9,12 @@ vek.module @M() {
 
 // -----
 
-// Windows inside a window are reached through a cast, which needs a width.
+// Windows inside a window are reached through a cast, which needs a width. The
+// pass stops there: the unwrap that it could not lower is not reported again.
 !Inner = !ryl.window<"inner", !vek.struct<a: none>, [<"", [<"a">]>]>
 !Outer = !ryl.window<"outer", !vek.struct<w: !Inner>, [<"", [<"w">]>]>
 // expected-error @+1 {{failed to legalize unresolved materialization}}
 vek.module @M(input %outer: !Outer) {
-  // expected-note @+2 {{see existing live user here}}
-  // expected-error @+1 {{failed to legalize operation 'ryl.window.unwrap'}}
+  // expected-note @+1 {{see existing live user here}}
   %0 = ryl.window.unwrap %outer : !Outer
 }

@@ -25,7 +25,7 @@ vek.module @Top(input %clk: !plim.clock, input %rst: i1) {
   // CHECK: design.mlir:[[# @LINE + 4]]:3: error: lower-ryl-to-vek left behind a channel operation
   // CHECK: design.mlir:[[# @LINE + 3]]:3: note: nothing built this service instance: no generator is registered for implementation type "acme"
   // expected-error @+2 {{lower-ryl-to-vek left behind a channel operation}}
-  // expected-note @+1 {{nothing built this service instance: no generator is registered for implementation type "acme"}}
+  // expected-note-re @+1 {{nothing built this service instance: no generator is registered for implementation type "acme"; the registered ones are "cosim", "zov_mem"{{$}}}}
   ryl.service.instance #ryl.appid<"host"> svc @Host impl as "acme"(%clk, %rst) : (!plim.clock, i1) -> ()
   %o = vek.instance "leaf" of @Leaf () -> (out: !ryl.channel<i8>) {ryl.appid = #ryl.appid<"l">}
 }

@@ -4,6 +4,7 @@
 #include "PassSupport.h"
 #include "VEKPatterns.h"
 #include "mlir/Transforms/GreedyPatternRewriteDriver.h"
+#include "ryl/Services.h"
 
 namespace korvo::ryl {
 #define GEN_PASS_DEF_LOWERRYLTOVEK

@@ -8,7 +8,6 @@
 #include "mlir/Transforms/DialectConversion.h"
 #include "ryl/Ops.h"
 #include "ryl/Passes.h"
-#include "ryl/Services.h"
 #include "llvm/ADT/TypeSwitch.h"
 
 namespace korvo::ryl::detail {

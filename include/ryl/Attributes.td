@@ -36,7 +36,9 @@ def AppIDAttr : RYL_Attr<"AppID", "appid"> {
   }];
   let parameters = (ins "StringAttr":$name,
                         RYL_OptionalUnsignedParameter<>:$index);
-  let assemblyFormat = "`<` $name (`[` $index^ `]`)? `>`";
+  let assemblyFormat = [{
+    `<` $name (`[` custom<NotNegative>(ref($name)) `` $index^ `]`)? `>`
+  }];
 }
 
 def AppIDPathAttr : RYL_Attr<"AppIDPath", "appid_path"> {

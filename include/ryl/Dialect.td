@@ -39,7 +39,8 @@ class RYL_Op<string mnemonic, list<Trait> traits = []>
     : Op<RYL_Dialect, mnemonic, traits>;
 
 // Numbers that the text may not write negative: MLIR alone would read `-1` as
-// the largest unsigned value.
+// the largest unsigned value. In a format, `custom<NotNegative>` goes just
+// before each, so that a minus sign gets its own error and no other.
 class RYL_UnsignedParameter<string value>
     : DefaultValuedParameter<"uint64_t", value> {
   let parser = "::korvo::ryl::parseUnsigned($_parser)";

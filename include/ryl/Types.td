@@ -163,7 +163,10 @@ def WindowFieldType : RYL_Type<"WindowField", "window.field"> {
     RYL_UnsignedParameter<"0">:$numItems,
     RYL_UnsignedParameter<"0">:$bulkCountWidth);
   let assemblyFormat = [{
-    `<` $fieldName (`,` $numItems^)? (`countWidth` $bulkCountWidth^)? `>`
+    `<` $fieldName
+    (`,` custom<NotNegative>(ref($fieldName)) `` $numItems^)?
+    (`countWidth` custom<NotNegative>(ref($fieldName)) `` $bulkCountWidth^)?
+    `>`
   }];
   let genVerifyDecl = 1;
 }

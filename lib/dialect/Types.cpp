@@ -41,6 +41,8 @@ static ParseResult parseSignaling(AsmParser &parser,
 
   if (failed(parser.parseOptionalLParen()))
     return success();
+  if (parseNoMinus(parser))
+    return failure();
   if (parseUnsigned(parser, delay))
     return refuse("dataDelay", "uint64_t");
   return parser.parseRParen();

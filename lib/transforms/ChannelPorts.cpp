@@ -306,16 +306,30 @@ RYLPortConversionBuilder::build(vek::PortInfo port) {
   if (!protocol)
     return refuse("encountered unknown signaling standard on port '" +
                   port.name.getValue() + "'");
-  // The body reads an input port through one wrap, which, like any channel,
-  // may have only one consumer.
-  if (Block *body = converter.getBody(); body && port.isInput() && !array) {
-    auto arg = cast<ChannelType::ChannelValue>(body->getArgument(port.argNum));
-    auto consumers = ChannelType::getConsumers(arg);
-    if (consumers.size() > 1) {
+  // The body reads an input port through one wrap per channel, which, like
+  // any channel, may have only one consumer.
+  if (Block *body = converter.getBody(); body && port.isInput()) {
+    auto emitError = [&](std::optional<uint64_t> index) {
       InFlightDiagnostic diag = converter.getModule().emitOpError(
           "channels must have at most one consumer");
-      diag.attachNote(port.loc)
-          << "the channel of port '" << port.name.getValue() << "'";
+      Diagnostic &note = diag.attachNote(port.loc);
+      if (!array)
+        note << "the channel";
+      else if (index)
+        note << "the channel at index " << *index;
+      else
+        note << "the channels";
+      note << " of port '" << port.name.getValue() << "'";
+      return diag;
+    };
+    BlockArgument arg = body->getArgument(port.argNum);
+    if (array) {
+      if (failed(verifyArrayConsumers(arg, emitError)))
+        return failure();
+    } else if (auto consumers = ChannelType::getConsumers(
+                   cast<ChannelType::ChannelValue>(arg));
+               consumers.size() > 1) {
+      InFlightDiagnostic diag = emitError(std::nullopt);
       for (OpOperand &use : consumers)
         diag.attachNote(use.getOwner()->getLoc()) << "channel used here";
       return diag;

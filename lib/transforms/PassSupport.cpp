@@ -1,6 +1,9 @@
 //===- PassSupport.cpp - What several passes share ------------------------===//
 
 #include "PassSupport.h"
+#include "mlir/IR/Matchers.h"
+
+#include <map>
 
 using namespace mlir;
 
@@ -48,6 +51,57 @@ Unwrapped unwrapChannel(OpBuilder &builder, Location loc, Value channel,
     return signalsOf(UnwrapValidOnlyOp::create(builder, loc, channel));
   }
   llvm_unreachable("unknown signaling standard");
+}
+
+LogicalResult verifyArrayConsumers(
+    Value array,
+    function_ref<InFlightDiagnostic(std::optional<uint64_t> index)> emitError) {
+  auto type = dyn_cast<vek::ArrayType>(array.getType());
+  if (!type || !isa<ChannelType>(type.getElementType()))
+    return success();
+
+  SmallVector<Operation *> whole;
+  std::map<uint64_t, SmallVector<Operation *, 1>> gets;
+  for (OpOperand &use : array.getUses()) {
+    auto get = dyn_cast<vek::ArrayGetOp>(use.getOwner());
+    if (!get) {
+      whole.push_back(use.getOwner());
+      continue;
+    }
+    APInt index;
+    if (!matchPattern(get.getIndex(), m_ConstantInt(&index)) ||
+        ChannelType::hasNoConsumers(
+            cast<ChannelType::ChannelValue>(get.getResult())))
+      continue;
+    // An index past the end reads no channel.
+    if (index.getActiveBits() > 64 ||
+        (type.hasConstantSize() && index.uge(type.getNumElements())))
+      continue;
+    gets[index.getZExtValue()].push_back(get);
+  }
+
+  auto note = [](InFlightDiagnostic &diag, ArrayRef<Operation *> users) {
+    for (Operation *user : users)
+      diag.attachNote(user->getLoc()) << "channel used here";
+  };
+  if (whole.size() > 1) {
+    InFlightDiagnostic diag = emitError(std::nullopt);
+    note(diag, whole);
+    for (auto &[index, readers] : gets)
+      note(diag, readers);
+    return diag;
+  }
+
+  LogicalResult result = success();
+  for (auto &[index, readers] : gets) {
+    if (whole.size() + readers.size() < 2)
+      continue;
+    InFlightDiagnostic diag = emitError(index);
+    note(diag, whole);
+    note(diag, readers);
+    result = failure();
+  }
+  return result;
 }
 
 Value createBit(OpBuilder &builder, Location loc, bool value) {

@@ -42,6 +42,26 @@ Unwrapped unwrapChannel(OpBuilder &builder, Location loc, Value channel,
                         Value backward);
 
 //===----------------------------------------------------------------------===//
+// Consumers
+//===----------------------------------------------------------------------===//
+
+/// Checks that each channel of `array`, an array of channels, has at most one
+/// consumer, as a channel of its own must. A use of the whole array hands all
+/// of its channels on, so it consumes each of them; a `vek.array_get` at a
+/// constant index consumes that element if anything but a snoop reads what it
+/// gets. A get at an index that is not a constant is not counted, since no one
+/// can tell which channel it reads.
+///
+/// For each channel with more than one consumer, `emitError` opens an error
+/// for the element at `index` (none when two uses of the whole array clash,
+/// which makes every element fail), and a note goes to each consumer. Other
+/// values pass.
+LogicalResult verifyArrayConsumers(
+    Value array,
+    function_ref<mlir::InFlightDiagnostic(std::optional<uint64_t> index)>
+        emitError);
+
+//===----------------------------------------------------------------------===//
 // Other helpers
 //===----------------------------------------------------------------------===//
 

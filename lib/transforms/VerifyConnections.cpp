@@ -1,5 +1,6 @@
 //===- VerifyConnections.cpp - Connections are point to point -------------===//
 
+#include "PassSupport.h"
 #include "ryl/Passes.h"
 #include "ryl/Types.h"
 
@@ -9,11 +10,20 @@ namespace korvo::ryl {
 } // namespace korvo::ryl
 
 using namespace mlir;
+using namespace korvo;
 using namespace korvo::ryl;
 
 static LogicalResult verifyConnection(OpResult result) {
   if (auto channel = dyn_cast<TypedValue<ChannelType>>(Value(result)))
     return ChannelType::verifyChannel(channel);
+  if (isa<vek::ArrayType>(result.getType()))
+    return korvo::ryl::detail::verifyArrayConsumers(result, [&](auto index) {
+      InFlightDiagnostic diag = result.getOwner()->emitOpError(
+          "channels must have at most one consumer");
+      if (index)
+        diag.attachNote() << "the channel at index " << *index;
+      return diag;
+    });
   if (!isa<ChannelBundleType>(result.getType()) || result.hasOneUse())
     return success();
 

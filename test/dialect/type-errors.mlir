@@ -20,8 +20,7 @@
 // Counts, widths, delays and indices are unsigned: `-1` is no way to write the
 // largest one.
 
-// expected-error @+2 {{expected a number that is not negative}}
-// expected-error @+1 {{failed to parse ChannelTypeImpl parameter 'dataDelay' which is to be a `uint64_t`}}
+// expected-error @+1 {{expected a number that is not negative}}
 !T = !ryl.channel<i8, ValidReady(-1)>
 
 // -----
@@ -33,20 +32,17 @@ vek.module @M(input %d: i8, input %v: i1) {
 
 // -----
 
-// expected-error @+2 {{expected a number that is not negative}}
-// expected-error @+1 {{failed to parse WindowFieldType parameter 'numItems' which is to be a `uint64_t`}}
+// expected-error @+1 {{expected a number that is not negative}}
 !T = !ryl.window.field<"a", -1>
 
 // -----
 
-// expected-error @+2 {{expected a number that is not negative}}
-// expected-error @+1 {{failed to parse WindowFieldType parameter 'bulkCountWidth' which is to be a `uint64_t`}}
+// expected-error @+1 {{expected a number that is not negative}}
 !T = !ryl.window.field<"a" countWidth -1>
 
 // -----
 
-// expected-error @+2 {{expected a number that is not negative}}
-// expected-error @+1 {{failed to parse AppIDAttr parameter 'index' which is to be a `std::optional<uint64_t>`}}
+// expected-error @+1 {{expected a number that is not negative}}
 #a = #ryl.appid<"a"[-1]>
 
 // -----

@@ -58,6 +58,13 @@ vek.module @M(input %a: i1) {
 
 // -----
 
+// An instance is a part of a module; outside one, nothing connects it.
+vek.module.extern @M()
+// expected-error @+1 {{'vek.instance' op must be inside a module}}
+vek.instance "u" of @M ()
+
+// -----
+
 // expected-error @+1 {{has 0 operands for 1 output ports}}
 vek.module @M(output y: i1) {}
 

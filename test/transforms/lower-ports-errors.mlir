@@ -54,6 +54,35 @@ vek.module @M(input %c: !ryl.channel<i8>, output x: !ryl.channel<i8>, output y: 
 
 // -----
 
+// So is each channel of an input array: two gets of one element read it twice.
+!Pair = !vek.array<!ryl.channel<i8>, 2>
+// expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
+// expected-note @+1 {{the channel at index 1 of port 'c'}}
+vek.module @M(input %c: !Pair, output x: !ryl.channel<i8>, output y: !ryl.channel<i8>) {
+  %one = vek.constant 1 : i1
+  // expected-note @+1 {{channel used here}}
+  %x = vek.array_get %c[%one] : !Pair, i1
+  // expected-note @+1 {{channel used here}}
+  %y = vek.array_get %c[%one] : !Pair, i1
+  vek.output %x, %y : !ryl.channel<i8>, !ryl.channel<i8>
+}
+
+// -----
+
+// Two uses of the whole array read every channel twice.
+!Pair = !vek.array<!ryl.channel<i8>, 2>
+// expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
+// expected-note @+1 {{the channels of port 'c'}}
+vek.module @M(input %c: !Pair, output x: !Pair) {
+  // expected-note @+1 {{channel used here}}
+  vek.instance "all" of @TakeAll (c: !Pair = %c)
+  // expected-note @+1 {{channel used here}}
+  vek.output %c : !Pair
+}
+vek.module.extern @TakeAll(input c: !Pair)
+
+// -----
+
 // Only a port that needs a wrap is refused.
 vek.module.extern @Unwrapped(input p: !ryl.channel<i8, ValidOnly(1)>, output q: !ryl.channel<i8, ValidOnly(1)>)
 // expected-error @+1 {{cannot build a ValidOnly channel with a data delay}}

@@ -28,3 +28,40 @@ vek.module @Top(input %port: !B, output a: !C, output b: !C) {
   // expected-note @+1 {{channel used here}}
   vek.output %snooped, %forked : !C, !C
 }
+
+// Each channel of an array of channels has one consumer too.
+!Pair = !vek.array<!C, 2>
+vek.module.extern @Pair(output c: !Pair)
+vek.module.extern @Take(input c: !C)
+vek.module.extern @TakeAll(input c: !Pair)
+
+vek.module @Arrays() {
+  %zero = vek.constant 0 : i1
+  %one = vek.constant 1 : i1
+  %true = vek.constant true
+
+  // expected-error @+2 {{'vek.instance' op channels must have at most one consumer}}
+  // expected-note @+1 {{the channel at index 1}}
+  %gets = vek.instance "gets" of @Pair () -> (c: !Pair)
+  // A get that only a snoop reads takes nothing.
+  %first = vek.array_get %gets[%zero] : !Pair, i1
+  %watched = vek.array_get %gets[%zero] : !Pair, i1
+  %0:2 = ryl.snoop.xact %watched : !C
+  // expected-note @+1 {{channel used here}}
+  %second = vek.array_get %gets[%one] : !Pair, i1
+  // expected-note @+1 {{channel used here}}
+  %again = vek.array_get %gets[%true] : !Pair, i1
+  vek.instance "first" of @Take (c: !C = %first)
+  vek.instance "second" of @Take (c: !C = %second)
+  vek.instance "again" of @Take (c: !C = %again)
+
+  // The whole array takes each of its channels.
+  // expected-error @+2 {{'vek.instance' op channels must have at most one consumer}}
+  // expected-note @+1 {{the channel at index 0}}
+  %whole = vek.instance "whole" of @Pair () -> (c: !Pair)
+  // expected-note @+1 {{channel used here}}
+  vek.instance "all" of @TakeAll (c: !Pair = %whole)
+  // expected-note @+1 {{channel used here}}
+  %part = vek.array_get %whole[%zero] : !Pair, i1
+  vek.instance "part" of @Take (c: !C = %part)
+}

@@ -407,6 +407,10 @@ InnerRefAttr InstanceOp::getInnerRef() {
 }
 
 LogicalResult InstanceOp::verify() {
+  // An instance is a part of the module that holds it; outside one, nothing
+  // would ever connect it.
+  if (!(*this)->getParentOfType<VEKModuleLike>())
+    return emitOpError("must be inside a module");
   if (getInputNames().size() != getNumOperands())
     return emitOpError() << "has " << getInputNames().size()
                          << " input names for " << getNumOperands()

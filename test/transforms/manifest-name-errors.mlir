@@ -15,3 +15,12 @@ vek.module @__RYL_Manifest_ROM() {
 vek.module @Cosim_Manifest() {
   ryl.manifest.compressed <""> loc(unknown)
 }
+
+// -----
+
+// Outside a module there is no place for the instance that feeds the manifest
+// to the simulation.
+
+// CHECK: .mlir:[[@LINE+1]]:1: error: 'ryl.manifest.compressed' op must stand inside a module, where the instance that hands the manifest to the simulation goes
+ryl.manifest.compressed <"">
+vek.module @Top() {}

@@ -351,10 +351,9 @@ RYLPortConversionBuilder::build(vek::PortInfo port) {
 //===----------------------------------------------------------------------===//
 
 namespace {
-/// Replaces the aliases that hold a channel or a bundle at any depth, but not
-/// inside a channel or a bundle: what a channel carries is its data, which no
-/// port lowering touches, and a bundle does not show its channels to the
-/// replacer, so the two would stop agreeing.
+/// Replaces the aliases that hold a channel or a bundle at any depth, the data
+/// of channels included, so that each wrap and unwrap sees the same types on
+/// both of its sides.
 struct ChannelAliasReplacer : AttrTypeReplacer {
   ChannelAliasReplacer() {
     addReplacement([](vek::TypeAliasType alias) -> std::optional<Type> {
@@ -362,10 +361,20 @@ struct ChannelAliasReplacer : AttrTypeReplacer {
         return std::nullopt;
       return alias.getCanonicalType();
     });
-    addReplacement([](Type type) -> std::optional<std::pair<Type, WalkResult>> {
-      if (!isa<ChannelType, ChannelBundleType>(type))
-        return std::nullopt;
-      return std::make_pair(type, WalkResult::skip());
+    // A bundle does not show its channels to the replacer, so they are
+    // replaced here, in step with the channels packed into it and unpacked
+    // from it.
+    addReplacement([this](ChannelBundleType bundle)
+                       -> std::optional<std::pair<Type, WalkResult>> {
+      auto channels =
+          llvm::map_to_vector(bundle.getChannels(), [&](BundledChannel member) {
+            member.type = cast<ChannelType>(replace(member.type));
+            return member;
+          });
+      return std::make_pair(ChannelBundleType::get(bundle.getContext(),
+                                                   channels,
+                                                   bundle.getResettable()),
+                            WalkResult::skip());
     });
   }
 };
@@ -377,9 +386,9 @@ Type ryl::detail::lookThroughChannelAliases(Type type) {
 
 namespace {
 /// Finds the channels whose data hides a channel or a bundle behind an alias,
-/// and remembers the answer for each type. The replacer leaves what a channel
-/// carries alone, so it cannot look through such an alias where the data
-/// comes out of the channel as a value of its own.
+/// and remembers the answer for each type. On a port such a channel cannot be
+/// lowered: its data would become a port of its own that is a channel, which
+/// has no wires to become.
 class HiddenChannelFinder {
 public:
   bool inType(Type type) {
@@ -390,8 +399,8 @@ public:
   }
 
   /// Reports the first port of `op`, a module or an instance, whose type has
-  /// such a channel. Elsewhere the alias stays on both sides of each wrap and
-  /// unwrap, as it does in the type of every bundle.
+  /// such a channel. Elsewhere the alias is replaced like any other, on every
+  /// side of each operation and in bundles too.
   LogicalResult check(Operation *op) {
     auto report = [&](Type type) {
       return op->emitError()

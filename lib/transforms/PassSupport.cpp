@@ -68,15 +68,18 @@ LogicalResult verifyArrayConsumers(
       whole.push_back(use.getOwner());
       continue;
     }
-    APInt index;
-    if (!matchPattern(get.getIndex(), m_ConstantInt(&index)) ||
-        ChannelType::hasNoConsumers(
+    if (ChannelType::hasNoConsumers(
             cast<ChannelType::ChannelValue>(get.getResult())))
       continue;
-    // An index past the end reads no channel.
-    if (index.getActiveBits() > 64 ||
-        (type.hasConstantSize() && index.uge(type.getNumElements())))
+    // A get at an index that is not a known element may read any of them,
+    // and keeps the whole array in use after the others fold away.
+    APInt index;
+    if (!matchPattern(get.getIndex(), m_ConstantInt(&index)) ||
+        index.getActiveBits() > 64 ||
+        (type.hasConstantSize() && index.uge(type.getNumElements()))) {
+      whole.push_back(get);
       continue;
+    }
     gets[index.getZExtValue()].push_back(get);
   }
 

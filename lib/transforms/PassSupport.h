@@ -49,8 +49,8 @@ Unwrapped unwrapChannel(OpBuilder &builder, Location loc, Value channel,
 /// consumer, as a channel of its own must. A use of the whole array hands all
 /// of its channels on, so it consumes each of them; a `vek.array_get` at a
 /// constant index consumes that element if anything but a snoop reads what it
-/// gets. A get at an index that is not a constant is not counted, since no one
-/// can tell which channel it reads.
+/// gets. A get at any other index may read any element, so it counts as a use
+/// of the whole array.
 ///
 /// For each channel with more than one consumer, `emitError` opens an error
 /// for the element at `index` (none when two uses of the whole array clash,

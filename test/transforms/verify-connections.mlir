@@ -64,4 +64,30 @@ vek.module @Arrays() {
   // expected-note @+1 {{channel used here}}
   %part = vek.array_get %whole[%zero] : !Pair, i1
   vek.instance "part" of @Take (c: !C = %part)
+
+  // So does a get that may read any of them: at an index past the end, or at
+  // one that is not a constant.
+  %two = vek.constant 2 : i2
+  // expected-error @+2 {{'vek.instance' op channels must have at most one consumer}}
+  // expected-note @+1 {{the channel at index 1}}
+  %beyond = vek.instance "beyond" of @Pair () -> (c: !Pair)
+  // expected-note @+1 {{channel used here}}
+  %outside = vek.array_get %beyond[%two] : !Pair, i2
+  // expected-note @+1 {{channel used here}}
+  %inside = vek.array_get %beyond[%one] : !Pair, i1
+  vek.instance "outside" of @Take (c: !C = %outside)
+  vek.instance "inside" of @Take (c: !C = %inside)
+}
+
+vek.module @AnyIndex(input %at: i1) {
+  %zero = vek.constant 0 : i1
+  // expected-error @+2 {{'vek.instance' op channels must have at most one consumer}}
+  // expected-note @+1 {{the channel at index 0}}
+  %pair = vek.instance "pair" of @Pair () -> (c: !Pair)
+  // expected-note @+1 {{channel used here}}
+  %some = vek.array_get %pair[%at] : !Pair, i1
+  // expected-note @+1 {{channel used here}}
+  %first = vek.array_get %pair[%zero] : !Pair, i1
+  vek.instance "some" of @Take (c: !C = %some)
+  vek.instance "first" of @Take (c: !C = %first)
 }

@@ -146,9 +146,16 @@ LogicalResult CosimManifestLowering::matchAndRewrite(
     return op.emitOpError("is too large for the cosimulation manifest module");
   // The manifest reaches the simulation through an instance where the
   // operation stands, and an instance has a place only inside a module.
-  if (!op->getParentOfType<vek::VEKModuleLike>())
-    return op.emitOpError("must stand inside a module, where the instance "
-                          "that hands the manifest to the simulation goes");
+  if (!op->getParentOfType<vek::VEKModuleLike>()) {
+    // What ryl-build-manifest adds has no location; its parent may have one.
+    Location loc = op.getLoc();
+    if (isa<UnknownLoc>(loc))
+      loc = op->getParentOp()->getLoc();
+    return emitError(loc) << "'" << op->getName()
+                          << "' op must stand inside a module, where the "
+                             "instance that hands the manifest to the "
+                             "simulation goes";
+  }
   auto top = op->getParentOfType<ModuleOp>();
   StringAttr sinkName = rewriter.getStringAttr("Cosim_Manifest");
   StringAttr holderName = rewriter.getStringAttr("__RYLManifest");

@@ -42,7 +42,7 @@ TYPES = """i0;ui1;i16777215;f32;index;none;!ryl.any;!plim.clock;!vek.struct<>
 !ryl.channel<T, ValidReady(2)>;!vek.int<#vek.param_ref<"W", i32>>
 !vek.unpacked_array<T, 2>;!ryl.window<"w", !vek.struct<a: T>, [<"", [<"a">]>]>"""
 # Designs that simply ask for something enormous.
-ENORMOUS = r"stages = \d{6}|channel<[^\n%]*, \d{6,}>|(\d : i16777215, -?\d*){8}"
+ENORMOUS = r"stages = \d{6}|(channel|array)<[^\n%]*, \d{6,}>|(\d : i16777215, -?\d*){8}"
 
 
 def find_types(text):

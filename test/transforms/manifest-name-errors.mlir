@@ -24,3 +24,10 @@ vek.module @Cosim_Manifest() {
 // CHECK: .mlir:[[@LINE+1]]:1: error: 'ryl.manifest.compressed' op must stand inside a module, where the instance that hands the manifest to the simulation goes
 ryl.manifest.compressed <"">
 vek.module @Top() {}
+
+// -----
+
+// CHECK: .mlir:[[@LINE+1]]:1: error: 'ryl.manifest.compressed' op must stand inside a module
+module {
+  ryl.manifest.compressed <""> loc(unknown)
+}

@@ -116,6 +116,10 @@ def LowerRYLPorts
 
     The channel ports of an external module with the unit attribute `ryl.bundle`
     become modports of an interface instead.
+
+    An alias of a channel counts as the channel. A channel deeper than one array
+    is refused. Any other port keeps its type, a struct that holds a channel or
+    an array of bundles among them, and lower-ryl-to-vek then reports it.
   }];
   let dependentDialects = [Gald, ZOV];
 }
@@ -124,7 +128,8 @@ def LowerRYLtoVEK : RYL_ModulePass<"lower-ryl-to-vek", "createRYLtoVEKPass"> {
   let summary = "Lower RYL to VEK where possible and ZOV elsewhere.";
   let description = [{
     Lowers stages, interface wraps, endpoints, null sources and snoops, joins
-    each wrap with its unwrap, and fails if a channel or a ryl operation other
+    each wrap with its unwrap, erases the declarations of channel types that
+    nothing names any more, and fails if a channel or a ryl operation other
     than a window wrap or unwrap is left.
 
     The option `platform` decides what becomes of the compressed manifest

@@ -355,6 +355,8 @@ namespace {
 /// of channels included, so that each wrap and unwrap sees the same types on
 /// both of its sides.
 struct ChannelAliasReplacer : AttrTypeReplacer {
+  // The bundle replacement calls back into this object.
+  ChannelAliasReplacer(const ChannelAliasReplacer &) = delete;
   ChannelAliasReplacer() {
     addReplacement([](vek::TypeAliasType alias) -> std::optional<Type> {
       if (!holdsChannel(alias.getInnerType()))

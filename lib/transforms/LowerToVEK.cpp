@@ -92,20 +92,23 @@ static LogicalResult removeSnoops(ModuleOp top) {
 static LogicalResult verifyServicesBuilt(ModuleOp top) {
   constexpr unsigned maxErrors = 10;
   unsigned numErrors = 0;
-  SmallVector<StringRef> implTypes =
-      ServiceGeneratorDispatcher::globalDispatcher().getImplTypes();
+  // The process-wide table is read only when there is something to report,
+  // so that a run that finds nothing never touches it.
+  std::optional<SmallVector<StringRef>> implTypes;
   top.walk([&](ServiceImplementReqOp req) {
+    if (!implTypes)
+      implTypes = ServiceGeneratorDispatcher::globalDispatcher().getImplTypes();
     InFlightDiagnostic diag =
         req.emitError("lower-ryl-to-vek left behind a channel operation");
     Diagnostic &note = diag.attachNote();
     note << "nothing built this service instance: no generator is registered "
             "for implementation type "
          << req.getImplTypeAttr();
-    if (implTypes.empty()) {
+    if (implTypes->empty()) {
       note << ", nor for any other";
     } else {
       note << "; the registered ones are ";
-      llvm::interleaveComma(implTypes, note, [&](StringRef implType) {
+      llvm::interleaveComma(*implTypes, note, [&](StringRef implType) {
         note << StringAttr::get(top.getContext(), implType);
       });
     }

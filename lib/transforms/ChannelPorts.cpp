@@ -242,18 +242,6 @@ Unwrapped ArrayChannelPort::unwrap(OpBuilder &builder, Location loc,
 // Choosing a conversion
 //===----------------------------------------------------------------------===//
 
-/// Returns true if a channel or a bundle is `type` or lies anywhere in it.
-static bool holdsChannel(Type type) {
-  if (isa<IntegerType>(type))
-    return false;
-  AttrTypeWalker walker;
-  walker.addWalk([](Type part) {
-    return isa<ChannelType, ChannelBundleType>(part) ? WalkResult::interrupt()
-                                                     : WalkResult::advance();
-  });
-  return walker.walk(type).wasInterrupted();
-}
-
 /// Returns true if an array or a struct holds a channel at any depth. A bundle
 /// is not a channel: the bundle lowering splits only a port of its own.
 static bool containsChannel(Type type) {

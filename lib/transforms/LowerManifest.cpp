@@ -144,18 +144,6 @@ LogicalResult CosimManifestLowering::matchAndRewrite(
   ArrayRef<uint8_t> bytes = op.getCompressedManifest().getData();
   if (bytes.size() > INT32_MAX)
     return op.emitOpError("is too large for the cosimulation manifest module");
-  // The manifest reaches the simulation through an instance where the
-  // operation stands, and an instance has a place only inside a module.
-  if (!op->getParentOfType<vek::VEKModuleLike>()) {
-    // What ryl-build-manifest adds has no location; its parent may have one.
-    Location loc = op.getLoc();
-    if (isa<UnknownLoc>(loc))
-      loc = op->getParentOp()->getLoc();
-    return emitError(loc) << "'" << op->getName()
-                          << "' op must stand inside a module, where the "
-                             "instance that hands the manifest to the "
-                             "simulation goes";
-  }
   auto top = op->getParentOfType<ModuleOp>();
   StringAttr sinkName = rewriter.getStringAttr("Cosim_Manifest");
   StringAttr holderName = rewriter.getStringAttr("__RYLManifest");

@@ -160,6 +160,49 @@ static LogicalResult verifyInterfaceHandshakes(ModuleOp top) {
   return failure(result.wasInterrupted());
 }
 
+/// Returns what the lowering of `op` puts where `op` stands that has a place
+/// only inside a module, or null if it puts nothing of the kind there.
+static const char *getPlacedInstance(Operation *op, StringRef platform) {
+  return llvm::TypeSwitch<Operation *, const char *>(op)
+      .Case<PipelineStageOp>(
+          [](auto) { return "the instance of the pipeline stage"; })
+      .Case<CosimToHostEndpointOp, CosimFromHostEndpointOp>(
+          [](auto) { return "the instance of the endpoint module"; })
+      .Case<CompressedManifestOp>([&](auto) {
+        return platform == "cosim"
+                   ? "the instance that hands the manifest to the simulation"
+                   : nullptr;
+      })
+      .Default(nullptr);
+}
+
+/// Refuses each operation outside any module whose lowering would put an
+/// instance where it stands. Nothing would ever connect such an instance, and
+/// it is invalid there.
+static LogicalResult verifyInstancesHavePlace(ModuleOp top,
+                                              StringRef platform) {
+  constexpr unsigned maxErrors = 10;
+  unsigned numErrors = 0;
+  top.walk<WalkOrder::PreOrder>([&](Operation *op) {
+    if (isa<vek::VEKModuleLike>(op))
+      return WalkResult::skip();
+    const char *placed = getPlacedInstance(op, platform);
+    if (!placed)
+      return WalkResult::advance();
+    // What ryl-build-manifest adds has no location; an ancestor may have one.
+    Location loc = op->getLoc();
+    for (Operation *parent = op->getParentOp(); isa<UnknownLoc>(loc) && parent;
+         parent = parent->getParentOp())
+      loc = parent->getLoc();
+    emitError(loc) << "'" << op->getName()
+                   << "' op must stand inside a module, where " << placed
+                   << " goes";
+    return ++numErrors < maxErrors ? WalkResult::advance()
+                                   : WalkResult::interrupt();
+  });
+  return success(numErrors == 0);
+}
+
 //===----------------------------------------------------------------------===//
 // What is left of the channels
 //===----------------------------------------------------------------------===//
@@ -314,7 +357,8 @@ struct RYLtoVEKPass : ryl::impl::LowerRYLtoVEKBase<RYLtoVEKPass> {
   void runOnOperation() override {
     ModuleOp top = getOperation();
     if (failed(verifyServicesBuilt(top)) ||
-        failed(verifyInterfaceHandshakes(top)))
+        failed(verifyInterfaceHandshakes(top)) ||
+        failed(verifyInstancesHavePlace(top, platform)))
       return signalPassFailure();
     if (failed(foldBundles(top)) || failed(lowerStructures(top, platform)) ||
         failed(removeSnoops(top)))

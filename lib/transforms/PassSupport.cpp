@@ -107,6 +107,17 @@ LogicalResult verifyArrayConsumers(
   return result;
 }
 
+bool holdsChannel(Type type) {
+  if (isa<IntegerType>(type))
+    return false;
+  AttrTypeWalker walker;
+  walker.addWalk([](Type part) {
+    return isa<ChannelType, ChannelBundleType>(part) ? WalkResult::interrupt()
+                                                     : WalkResult::advance();
+  });
+  return walker.walk(type).wasInterrupted();
+}
+
 Value createBit(OpBuilder &builder, Location loc, bool value) {
   return vek::ConstantOp::create(builder, loc, builder.getBoolAttr(value));
 }

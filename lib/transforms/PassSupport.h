@@ -65,6 +65,10 @@ LogicalResult verifyArrayConsumers(
 // Other helpers
 //===----------------------------------------------------------------------===//
 
+/// Returns true if a channel or a bundle is `type` or lies anywhere in it,
+/// behind aliases too.
+bool holdsChannel(Type type);
+
 Value createBit(OpBuilder &builder, Location loc, bool value);
 
 /// Returns true if `top` or an operation in it satisfies `test`. A pass that

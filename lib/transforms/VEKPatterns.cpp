@@ -66,6 +66,12 @@ struct PipelineStageLowering : InstantiatingPattern<PipelineStageOp> {
                   ConversionPatternRewriter &rewriter) const override {
     if (failed(checkPlainValidReady(stage)))
       return failure();
+    // The stage module would take the channel as a port of its own, which
+    // has no wires to become.
+    if (holdsChannel(stage.innerType()))
+      return stage.emitOpError()
+             << "cannot lower data of type " << stage.innerType()
+             << ", which holds a channel or a bundle";
     FailureOr<unsigned> width = getDataWidth(stage, stage.channelType());
     if (failed(width))
       return failure();

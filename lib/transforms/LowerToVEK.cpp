@@ -40,6 +40,13 @@ static LogicalResult foldBundles(ModuleOp top) {
   ConversionTarget target(*top.getContext());
   target.markUnknownOpDynamicallyLegal([](Operation *) { return true; });
   target.addIllegalOp<PackBundleOp, UnpackBundleOp>();
+  // A bundle inside an array or a struct port keeps its type through the port
+  // lowering, and so an unpack of one taken out of it cannot fold. It stays
+  // for the final check, which names the ports that hold such bundles.
+  target.addDynamicallyLegalOp<UnpackBundleOp>([](UnpackBundleOp op) {
+    return isa_and_present<vek::ArrayGetOp, vek::StructExtractOp>(
+        op.getBundle().getDefiningOp());
+  });
 
   RewritePatternSet patterns(top.getContext());
   patterns.add<CanonicalizerOpLowering<PackBundleOp>,

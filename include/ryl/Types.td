@@ -57,20 +57,21 @@ def ChannelTypeImpl : RYL_Type<"Channel", "channel", [HasBitWidth]> {
     `<` $inner `` custom<Signaling>($signaling, $dataDelay) `>`
   }];
   let extraClassDeclaration = [{
-    // A channel's consumers are its uses by anything but a snoop.
-    using ChannelValue = ::mlir::TypedValue<ChannelType>;
+    // A channel's consumers are its uses by anything but a snoop. The
+    // functions below take a value of a channel type, or of an alias of one,
+    // which is the channel it names.
 
     static SmallVector<std::reference_wrapper<::mlir::OpOperand>, 4>
-    getConsumers(ChannelValue channel);
-    static bool hasOneConsumer(ChannelValue channel);
-    static bool hasNoConsumers(ChannelValue channel);
+    getConsumers(::mlir::Value channel);
+    static bool hasOneConsumer(::mlir::Value channel);
+    static bool hasNoConsumers(::mlir::Value channel);
 
     /// Returns the only consumer, or null if there are none or several.
-    static ::mlir::OpOperand *getSingleConsumer(ChannelValue channel);
+    static ::mlir::OpOperand *getSingleConsumer(::mlir::Value channel);
 
     /// Fails with an error if `channel`, which must be the result of an
     /// operation, has several consumers.
-    static LogicalResult verifyChannel(ChannelValue channel);
+    static LogicalResult verifyChannel(::mlir::Value channel);
   }];
 }
 

@@ -69,25 +69,25 @@ static auto getConsumerRange(Value channel) {
 }
 
 SmallVector<std::reference_wrapper<OpOperand>, 4>
-ChannelType::getConsumers(ChannelValue channel) {
+ChannelType::getConsumers(Value channel) {
   return llvm::to_vector_of<std::reference_wrapper<OpOperand>, 4>(
       getConsumerRange(channel));
 }
 
-bool ChannelType::hasOneConsumer(ChannelValue channel) {
+bool ChannelType::hasOneConsumer(Value channel) {
   return llvm::hasSingleElement(getConsumerRange(channel));
 }
 
-bool ChannelType::hasNoConsumers(ChannelValue channel) {
+bool ChannelType::hasNoConsumers(Value channel) {
   return getConsumerRange(channel).empty();
 }
 
-OpOperand *ChannelType::getSingleConsumer(ChannelValue channel) {
+OpOperand *ChannelType::getSingleConsumer(Value channel) {
   return hasOneConsumer(channel) ? &*getConsumerRange(channel).begin()
                                  : nullptr;
 }
 
-LogicalResult ChannelType::verifyChannel(ChannelValue channel) {
+LogicalResult ChannelType::verifyChannel(Value channel) {
   auto consumers = getConsumers(channel);
   if (consumers.size() <= 1)
     return success();

@@ -314,8 +314,7 @@ RYLPortConversionBuilder::build(vek::PortInfo port) {
     if (array) {
       if (failed(verifyArrayConsumers(arg, emitError)))
         return failure();
-    } else if (auto consumers = ChannelType::getConsumers(
-                   cast<ChannelType::ChannelValue>(arg));
+    } else if (auto consumers = ChannelType::getConsumers(arg);
                consumers.size() > 1) {
       InFlightDiagnostic diag = emitError(std::nullopt);
       for (OpOperand &use : consumers)

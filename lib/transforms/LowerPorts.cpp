@@ -274,11 +274,25 @@ static LogicalResult checkPureModules(ModuleOp top) {
   return result;
 }
 
+/// Refuses each channel that an instance hands out to several consumers. The
+/// lowering puts a wrap where the instance's channel was, and a wrap's channel,
+/// like any other, may have only one consumer.
+static LogicalResult checkInstanceChannels(ModuleOp top) {
+  LogicalResult result = success();
+  top.walk([&](vek::InstanceOp instance) {
+    for (OpResult channel : instance->getResults())
+      if (vek::type_isa<ChannelType>(channel.getType()) &&
+          failed(ChannelType::verifyChannel(channel)))
+        result = failure();
+  });
+  return result;
+}
+
 namespace {
 struct RYLPortsPass : ryl::impl::LowerRYLPortsBase<RYLPortsPass> {
   void runOnOperation() override {
     ModuleOp top = getOperation();
-    if (failed(checkPureModules(top)))
+    if (failed(checkPureModules(top)) || failed(checkInstanceChannels(top)))
       return signalPassFailure();
     if (failed(lookThroughChannelAliases(top)) ||
         failed(InterfacePortLowering(top).run()) ||

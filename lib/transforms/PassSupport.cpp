@@ -56,8 +56,8 @@ Unwrapped unwrapChannel(OpBuilder &builder, Location loc, Value channel,
 LogicalResult verifyArrayConsumers(
     Value array,
     function_ref<InFlightDiagnostic(std::optional<uint64_t> index)> emitError) {
-  auto type = dyn_cast<vek::ArrayType>(array.getType());
-  if (!type || !isa<ChannelType>(type.getElementType()))
+  auto type = vek::type_dyn_cast<vek::ArrayType>(array.getType());
+  if (!type || !vek::type_isa<ChannelType>(type.getElementType()))
     return success();
 
   SmallVector<Operation *> whole;
@@ -68,8 +68,7 @@ LogicalResult verifyArrayConsumers(
       whole.push_back(use.getOwner());
       continue;
     }
-    if (ChannelType::hasNoConsumers(
-            cast<ChannelType::ChannelValue>(get.getResult())))
+    if (ChannelType::hasNoConsumers(get.getResult()))
       continue;
     // A get at an index that is not a known element may read any of them,
     // and keeps the whole array in use after the others fold away.

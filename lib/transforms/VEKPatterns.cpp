@@ -361,8 +361,7 @@ static FailureOr<Operation *> getProducer(Operation *snoop, Value channel) {
 /// becomes that constant once the wrap is folded, so the snoop sees what the
 /// producer sees.
 static Value getBackwardSignal(Value channel, Operation *wrap) {
-  OpOperand *consumer =
-      ChannelType::getSingleConsumer(cast<TypedValue<ChannelType>>(channel));
+  OpOperand *consumer = ChannelType::getSingleConsumer(channel);
   if (consumer && isa<UnwrapValidReadyOp, UnwrapFIFOOp>(consumer->getOwner()))
     return consumer->getOwner()->getOperand(1);
   return wrap->getResult(1);

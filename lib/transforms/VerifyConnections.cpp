@@ -14,9 +14,11 @@ using namespace korvo;
 using namespace korvo::ryl;
 
 static LogicalResult verifyConnection(OpResult result) {
-  if (auto channel = dyn_cast<TypedValue<ChannelType>>(Value(result)))
-    return ChannelType::verifyChannel(channel);
-  if (isa<vek::ArrayType>(result.getType()))
+  // An alias lowers as the type it names, and so is checked as that type.
+  Type type = result.getType();
+  if (vek::type_isa<ChannelType>(type))
+    return ChannelType::verifyChannel(result);
+  if (vek::type_isa<vek::ArrayType>(type))
     return korvo::ryl::detail::verifyArrayConsumers(result, [&](auto index) {
       InFlightDiagnostic diag = result.getOwner()->emitOpError(
           "channels must have at most one consumer");
@@ -24,7 +26,7 @@ static LogicalResult verifyConnection(OpResult result) {
         diag.attachNote() << "the channel at index " << *index;
       return diag;
     });
-  if (!isa<ChannelBundleType>(result.getType()) || result.hasOneUse())
+  if (!vek::type_isa<ChannelBundleType>(type) || result.hasOneUse())
     return success();
 
   InFlightDiagnostic diag =

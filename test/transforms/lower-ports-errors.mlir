@@ -122,3 +122,20 @@ ryl.pure_module @Top {
   ryl.pure_module.output "y", %y : i8
   ryl.pure_module.output "samples", %samples : !ryl.channel<i8>
 }
+
+// -----
+
+// An instance hands out its channel through a wrap, which, like any channel,
+// may have only one consumer.
+!C = !ryl.channel<i8>
+vek.module.extern @Source(output c: !C)
+vek.module.extern @Sink(input c: !C)
+vek.module @M() {
+  // expected-error @+1 {{'vek.instance' op channels must have at most one consumer}}
+  %c = vek.instance "source" of @Source () -> (c: !C)
+  %0:3 = ryl.snoop.vr %c : !C
+  // expected-note @+1 {{channel used here}}
+  vek.instance "a" of @Sink (c: !C = %c)
+  // expected-note @+1 {{channel used here}}
+  vek.instance "b" of @Sink (c: !C = %c)
+}

@@ -91,3 +91,51 @@ vek.module @AnyIndex(input %at: i1) {
   vek.instance "some" of @Take (c: !C = %some)
   vek.instance "first" of @Take (c: !C = %first)
 }
+
+// An alias is the type it names: of a channel, of an array of channels, and of
+// a bundle.
+!AC = !vek.alias<@t::@C, !C>
+!APair = !vek.array<!AC, 2>
+!AllPair = !vek.alias<@t::@Pair, !Pair>
+!AB = !vek.alias<@t::@B, !B>
+vek.module.extern @AliasChannel(output c: !AC)
+vek.module.extern @AliasChannels(output p: !APair)
+vek.module.extern @AliasArray(output a: !AllPair)
+vek.module.extern @AliasBundle(output b: !AB)
+vek.module.extern @AliasTake(input c: !AC)
+vek.module.extern @AliasTakeAll(input a: !AllPair)
+vek.module.extern @AliasTakeBundle(input b: !AB)
+
+vek.module @Aliases() {
+  %zero = vek.constant 0 : i1
+  // expected-error @+1 {{'vek.instance' op channels must have at most one consumer}}
+  %c = vek.instance "c" of @AliasChannel () -> (c: !AC)
+  // expected-note @+1 {{channel used here}}
+  vek.instance "c0" of @AliasTake (c: !AC = %c)
+  // expected-note @+1 {{channel used here}}
+  vek.instance "c1" of @AliasTake (c: !AC = %c)
+
+  // expected-error @+2 {{'vek.instance' op channels must have at most one consumer}}
+  // expected-note @+1 {{the channel at index 0}}
+  %p = vek.instance "p" of @AliasChannels () -> (p: !APair)
+  // expected-note @+1 {{channel used here}}
+  %first = vek.array_get %p[%zero] : !APair, i1
+  // expected-note @+1 {{channel used here}}
+  %again = vek.array_get %p[%zero] : !APair, i1
+  vek.instance "first" of @AliasTake (c: !AC = %first)
+  vek.instance "again" of @AliasTake (c: !AC = %again)
+
+  // expected-error @+1 {{'vek.instance' op channels must have at most one consumer}}
+  %a = vek.instance "a" of @AliasArray () -> (a: !AllPair)
+  // expected-note @+1 {{channel used here}}
+  vek.instance "a0" of @AliasTakeAll (a: !AllPair = %a)
+  // expected-note @+1 {{channel used here}}
+  vek.instance "a1" of @AliasTakeAll (a: !AllPair = %a)
+
+  // expected-error @+1 {{bundles must have exactly one use}}
+  %b = vek.instance "b" of @AliasBundle () -> (b: !AB)
+  // expected-note @+1 {{bundle used here}}
+  vek.instance "b0" of @AliasTakeBundle (b: !AB = %b)
+  // expected-note @+1 {{bundle used here}}
+  vek.instance "b1" of @AliasTakeBundle (b: !AB = %b)
+}

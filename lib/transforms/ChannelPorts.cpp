@@ -391,21 +391,27 @@ public:
   /// such a channel. Elsewhere the alias is replaced like any other, on every
   /// side of each operation and in bundles too.
   LogicalResult check(Operation *op) {
-    auto report = [&](Type type) {
-      return op->emitError()
-             << type
-             << " has a channel whose data holds a channel or a bundle behind "
-                "an alias, which the port lowering cannot look through";
-    };
+    static constexpr StringLiteral problem =
+        " has a channel whose data holds a channel or a bundle behind an "
+        "alias, which the port lowering cannot look through";
     if (auto module = dyn_cast<vek::VEKModuleLike>(op)) {
-      for (const vek::ModulePort &port : module.getVEKModuleType().getPorts())
-        if (inType(port.type))
-          return report(port.type);
+      SmallVector<Location> locs = module.getAllPortLocs();
+      for (auto [i, port] :
+           llvm::enumerate(module.getVEKModuleType().getPorts())) {
+        if (!inType(port.type))
+          continue;
+        // A module without a location for each port is reported as a whole.
+        Location loc = op->getLoc();
+        if (i < locs.size() && !isa<UnknownLoc>(locs[i]))
+          loc = locs[i];
+        return emitError(loc) << "port '" << port.name.getValue()
+                              << "' of type " << port.type << problem;
+      }
     } else if (isa<vek::InstanceOp>(op)) {
       for (Type type : llvm::concat<const Type>(op->getOperandTypes(),
                                                 op->getResultTypes()))
         if (inType(type))
-          return report(type);
+          return op->emitError() << type << problem;
     }
     return success();
   }

@@ -31,12 +31,22 @@ vek.module @M(
 // -----
 
 // A channel of channels has no wires to become, and an alias in its data would
-// be seen through on one side of a wrap but not on the other.
-// expected-error @+1 {{'!ryl.channel<!vek.alias<@t::@C, !ryl.channel<i8>>>' has a channel whose data holds a channel or a bundle behind an alias, which the port lowering cannot look through}}
-vek.module @M(input %c: !ryl.channel<!vek.alias<@t::@C, !ryl.channel<i8>>>, input %p: !vek.alias<@t::@D, !ryl.channel<i8>>) {
+// be seen through on one side of a wrap but not on the other. The refusal
+// names the port and points at it.
+vek.module @M(
+    input %p: !vek.alias<@t::@D, !ryl.channel<i8>>,
+    // expected-error @+1 {{port 'c' of type '!ryl.channel<!vek.alias<@t::@C, !ryl.channel<i8>>>' has a channel whose data holds a channel or a bundle behind an alias, which the port lowering cannot look through}}
+    input %c: !ryl.channel<!vek.alias<@t::@C, !ryl.channel<i8>>>) {
   %d, %v = ryl.unwrap.vr %c, %r : !vek.alias<@t::@C, !ryl.channel<i8>>
   %r = vek.constant true
 }
+
+// -----
+
+vek.module.extern @M(
+    input p: !vek.alias<@t::@D, !ryl.channel<i8>>,
+    // expected-error @+1 {{port 'b' of type '!ryl.bundle<[!ryl.channel<!vek.alias<@t::@B, !ryl.bundle<[]>>> to "x"]>' has a channel whose data holds a channel or a bundle behind an alias}}
+    output b: !ryl.bundle<[!ryl.channel<!vek.alias<@t::@B, !ryl.bundle<[]>>> to "x"]>)
 
 // -----
 

@@ -125,11 +125,27 @@ static LogicalResult cancelPairs(ModuleOp top) {
   return applyPatternsGreedily(top, std::move(patterns));
 }
 
+/// Refuses each bundle that goes out through a port and has further uses. The
+/// lowering unpacks it there, and an unpack must be its bundle's only use.
+static LogicalResult checkBundlesLeaving(ModuleOp top) {
+  LogicalResult result = success();
+  top.walk([&](Operation *op) {
+    for (OpResult bundle : op->getResults())
+      if (vek::type_isa<ChannelBundleType>(bundle.getType()) &&
+          llvm::any_of(bundle.getUsers(),
+                       llvm::IsaPred<vek::OutputOp, vek::InstanceOp>) &&
+          failed(ryl::detail::verifyBundleUses(bundle)))
+        result = failure();
+  });
+  return result;
+}
+
 namespace {
 struct RYLBundlesPass : ryl::impl::LowerRYLBundlesBase<RYLBundlesPass> {
   void runOnOperation() override {
     ModuleOp top = getOperation();
-    if (failed(ryl::detail::lookThroughChannelAliases(top)) ||
+    if (failed(checkBundlesLeaving(top)) ||
+        failed(ryl::detail::lookThroughChannelAliases(top)) ||
         failed(ryl::detail::convertPorts<RYLBundleConversionBuilder>(top)))
       return signalPassFailure();
 

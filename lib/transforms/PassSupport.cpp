@@ -106,6 +106,16 @@ LogicalResult verifyArrayConsumers(
   return result;
 }
 
+LogicalResult verifyBundleUses(OpResult bundle) {
+  if (bundle.hasOneUse())
+    return success();
+  InFlightDiagnostic diag =
+      bundle.getOwner()->emitError("bundles must have exactly one use");
+  for (Operation *user : bundle.getUsers())
+    diag.attachNote(user->getLoc()) << "bundle used here";
+  return diag;
+}
+
 bool holdsChannel(Type type) {
   if (isa<IntegerType>(type))
     return false;

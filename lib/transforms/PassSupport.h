@@ -61,6 +61,10 @@ LogicalResult verifyArrayConsumers(
     function_ref<mlir::InFlightDiagnostic(std::optional<uint64_t> index)>
         emitError);
 
+/// Fails with an error at the operation that makes `bundle` if the bundle has
+/// other than one use, with a note at each.
+LogicalResult verifyBundleUses(mlir::OpResult bundle);
+
 //===----------------------------------------------------------------------===//
 // Other helpers
 //===----------------------------------------------------------------------===//

@@ -26,14 +26,9 @@ static LogicalResult verifyConnection(OpResult result) {
         diag.attachNote() << "the channel at index " << *index;
       return diag;
     });
-  if (!vek::type_isa<ChannelBundleType>(type) || result.hasOneUse())
-    return success();
-
-  InFlightDiagnostic diag =
-      result.getOwner()->emitError("bundles must have exactly one use");
-  for (Operation *user : result.getUsers())
-    diag.attachNote(user->getLoc()) << "bundle used here";
-  return diag;
+  if (vek::type_isa<ChannelBundleType>(type))
+    return korvo::ryl::detail::verifyBundleUses(result);
+  return success();
 }
 
 namespace {

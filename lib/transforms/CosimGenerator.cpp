@@ -190,6 +190,8 @@ ryl::detail::instantiateCosimEndpointOps(ServiceImplementReqOp req,
   for (ServiceImplementConnReqOp request : requests)
     if (failed(checkClient(req, request)))
       return failure();
+  if (failed(checkBundleUses(req)))
+    return failure();
 
   auto top = req->getParentOfType<ModuleOp>();
   Operation *counter = findCycleCounter(top);

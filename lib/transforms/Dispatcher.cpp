@@ -1,6 +1,7 @@
 //===- Dispatcher.cpp - Handing services to their generators --------------===//
 
 #include "Generators.h"
+#include "PassSupport.h"
 #include "ryl/Services.h"
 
 using namespace mlir;
@@ -88,6 +89,15 @@ LogicalResult ryl::detail::checkClockedInstance(ServiceImplementReqOp req) {
            << "'" << req.getImplType()
            << "' cannot give a service instance results of its own";
   return success();
+}
+
+LogicalResult ryl::detail::checkBundleUses(ServiceImplementReqOp req) {
+  LogicalResult result = success();
+  for (auto [request, bundle] :
+       llvm::zip_equal(req.getRequests(), req.getResults()))
+    if (failed(verifyBundleUses(bundle, request)))
+      result = failure();
+  return result;
 }
 
 InFlightDiagnostic

@@ -21,6 +21,11 @@ LogicalResult instantiateSystemVerilogMemory(ServiceImplementReqOp req,
 /// with a clock and a reset, and it has no results of its own.
 LogicalResult checkClockedInstance(ServiceImplementReqOp req);
 
+/// Checks that each client of `req`, which `checkClockedInstance` has passed,
+/// uses the bundle of its request once. A generator hands the client a pack in
+/// place of the request, and a pack must have one use.
+LogicalResult checkBundleUses(ServiceImplementReqOp req);
+
 /// Starts an error on `req` about one of its requests.
 mlir::InFlightDiagnostic refuseRequest(ServiceImplementReqOp req,
                                        ServiceImplementConnReqOp request);

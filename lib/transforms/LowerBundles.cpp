@@ -134,7 +134,7 @@ static LogicalResult checkBundlesLeaving(ModuleOp top) {
       if (vek::type_isa<ChannelBundleType>(bundle.getType()) &&
           llvm::any_of(bundle.getUsers(),
                        llvm::IsaPred<vek::OutputOp, vek::InstanceOp>) &&
-          failed(ryl::detail::verifyBundleUses(bundle)))
+          failed(ryl::detail::verifyBundleUses(bundle, op)))
         result = failure();
   });
   return result;

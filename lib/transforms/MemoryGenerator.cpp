@@ -50,7 +50,7 @@ static LogicalResult checkMemory(ServiceImplementReqOp req,
   for (ServiceImplementConnReqOp request : req.getRequests())
     if (failed(checkClient(req, request, decl)))
       return failure();
-  return success();
+  return checkBundleUses(req);
 }
 
 namespace {

@@ -106,11 +106,10 @@ LogicalResult verifyArrayConsumers(
   return result;
 }
 
-LogicalResult verifyBundleUses(OpResult bundle) {
+LogicalResult verifyBundleUses(Value bundle, Operation *at) {
   if (bundle.hasOneUse())
     return success();
-  InFlightDiagnostic diag =
-      bundle.getOwner()->emitError("bundles must have exactly one use");
+  InFlightDiagnostic diag = at->emitError("bundles must have exactly one use");
   for (Operation *user : bundle.getUsers())
     diag.attachNote(user->getLoc()) << "bundle used here";
   return diag;

@@ -61,9 +61,9 @@ LogicalResult verifyArrayConsumers(
     function_ref<mlir::InFlightDiagnostic(std::optional<uint64_t> index)>
         emitError);
 
-/// Fails with an error at the operation that makes `bundle` if the bundle has
-/// other than one use, with a note at each.
-LogicalResult verifyBundleUses(mlir::OpResult bundle);
+/// Fails with an error at `at` if `bundle` has other than one use, with a note
+/// at each.
+LogicalResult verifyBundleUses(Value bundle, Operation *at);
 
 //===----------------------------------------------------------------------===//
 // Other helpers

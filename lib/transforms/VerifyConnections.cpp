@@ -27,7 +27,7 @@ static LogicalResult verifyConnection(OpResult result) {
       return diag;
     });
   if (vek::type_isa<ChannelBundleType>(type))
-    return korvo::ryl::detail::verifyBundleUses(result);
+    return korvo::ryl::detail::verifyBundleUses(result, result.getOwner());
   return success();
 }
 

@@ -191,3 +191,30 @@ vek.module @M(input %clk: !plim.clock, input %rst: i1) {
   // expected-error @+1 {{failed to generate server}}
   ryl.service.instance #ryl.appid<"s"> svc @S impl as "zov_mem"(%clk, %rst) : (!plim.clock, i1) -> ()
 }
+
+// -----
+
+// A generator hands each client a bundle of its own in place of the request,
+// which the client must use once.
+!B = !ryl.bundle<[!ryl.channel<i8> to "data"]>
+ryl.service.std.channel @S
+vek.module @M(input %clk: !plim.clock, input %rst: i1, output a: !B, output b: !B) {
+  // expected-error @+1 {{bundles must have exactly one use}}
+  %unused = ryl.service.req <@S::@from_host>(#ryl.appid<"unused">) : !B
+  // expected-error @+1 {{bundles must have exactly one use}}
+  %twice = ryl.service.req <@S::@from_host>(#ryl.appid<"twice">) : !B
+  // expected-error @+1 {{failed to generate server}}
+  ryl.service.instance #ryl.appid<"s"> svc @S impl as "cosim"(%clk, %rst) : (!plim.clock, i1) -> ()
+  // expected-note @+1 {{bundle used here}}
+  vek.output %twice, %twice : !B, !B
+}
+
+// -----
+
+ryl.mem.ram @Table i8 x 4
+vek.module @M(input %clk: !plim.clock, input %rst: i1) {
+  // expected-error @+1 {{bundles must have exactly one use}}
+  %read = ryl.service.req <@Table::@read>(#ryl.appid<"load">) : !ryl.bundle<[!ryl.channel<ui2> from "address", !ryl.channel<i8> to "data"]>
+  // expected-error @+1 {{failed to generate server}}
+  ryl.service.instance #ryl.appid<"mem"> svc @Table impl as "zov_mem"(%clk, %rst) : (!plim.clock, i1) -> ()
+}

@@ -17,7 +17,6 @@ vek.module @M(output a: !B, output b: !B, output c: !B) {
   %mixed = ryl.service.req <@S::@p>(#ryl.appid<"mixed">) : !B
   // expected-note @+1 {{bundle used here}}
   vek.instance "sink" of @Sink (b: !B = %mixed)
-  // expected-note @+2 2 {{bundle used here}}
   // expected-note @+1 {{bundle used here}}
   vek.output %twice, %twice, %mixed : !B, !B, !B
 }

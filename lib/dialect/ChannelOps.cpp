@@ -1,6 +1,7 @@
 //===- ChannelOps.cpp - Operations on channels ----------------------------===//
 
 #include "Parsing.h"
+#include "mlir/IR/Matchers.h"
 #include "ryl/Ops.h"
 
 using namespace mlir;
@@ -108,10 +109,46 @@ void WrapValidReadyOp::print(OpAsmPrinter &printer) {
   printValidReadyOp(printer, *this, channelType());
 }
 
+/// Fails with an error if an array that `channel` is put into hands it to
+/// several consumers: every use of the whole array, and every get of its
+/// element that anything but a snoop reads. A get at an index that is not a
+/// constant may read any element. Folding the gets into the channel would
+/// otherwise make a channel with several consumers out of valid IR.
+static LogicalResult verifyElementConsumers(Operation *op,
+                                            TypedValue<ChannelType> channel) {
+  for (OpOperand &use : channel.getUses()) {
+    auto array = dyn_cast<vek::ArrayCreateOp>(use.getOwner());
+    if (!array)
+      continue;
+    uint64_t index = array.getNumOperands() - 1 - use.getOperandNumber();
+    SmallVector<Operation *> consumers;
+    for (OpOperand &read : array.getResult().getUses()) {
+      if (auto get = dyn_cast<vek::ArrayGetOp>(read.getOwner())) {
+        APInt at;
+        if (ChannelType::hasNoConsumers(get.getResult()) ||
+            (matchPattern(get.getIndex(), m_ConstantInt(&at)) &&
+             at.ult(array.getNumOperands()) && at != index))
+          continue;
+      }
+      consumers.push_back(read.getOwner());
+    }
+    if (consumers.size() <= 1)
+      continue;
+    InFlightDiagnostic diag =
+        op->emitOpError("channels must have at most one consumer");
+    diag.attachNote(array.getLoc()) << "the channel at index " << index;
+    for (Operation *consumer : consumers)
+      diag.attachNote(consumer->getLoc()) << "channel used here";
+    return diag;
+  }
+  return success();
+}
+
 LogicalResult WrapValidReadyOp::verify() {
   if (failed(verifySignaling(*this, channelType(),
                              ChannelSignaling::ValidReady)) ||
-      failed(ChannelType::verifyChannel(getChanOutput())))
+      failed(ChannelType::verifyChannel(getChanOutput())) ||
+      failed(verifyElementConsumers(*this, getChanOutput())))
     return failure();
   return verifyCarries(*this, channelType(), getRawInput().getType());
 }

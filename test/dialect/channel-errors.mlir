@@ -26,6 +26,28 @@ vek.module @M(input %d: i8, input %v: i1) {
 
 // -----
 
+// Put into an array, the channel is consumed by each reader of its element:
+// each get of it, and each get at an index that is not a constant. A get that
+// only a snoop reads takes nothing.
+vek.module @M(input %d: i8, input %v: i1, input %at: i1) {
+  %zero = vek.constant 0 : i1
+  %other, %r0 = ryl.wrap.vr %d, %v : i8
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r1 = ryl.wrap.vr %d, %v : i8
+  // expected-note @+1 {{the channel at index 0}}
+  %pair = vek.array_create %other, %c : !ryl.channel<i8>
+  %watched = vek.array_get %pair[%zero] : !vek.array<!ryl.channel<i8>, 2>, i1
+  %0:2 = ryl.snoop.xact %watched : !ryl.channel<i8>
+  // expected-note @+1 {{channel used here}}
+  %some = vek.array_get %pair[%at] : !vek.array<!ryl.channel<i8>, 2>, i1
+  %2:2 = ryl.unwrap.vr %some, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %again = vek.array_get %pair[%zero] : !vek.array<!ryl.channel<i8>, 2>, i1
+  %3:2 = ryl.unwrap.vr %again, %v : i8
+}
+
+// -----
+
 vek.module @M(input %c: !ryl.channel<i8, FIFO>, input %r: i1) {
   // expected-error @+1 {{only supports valid-ready signaling}}
   %d, %v = "ryl.unwrap.vr"(%c, %r) : (!ryl.channel<i8, FIFO>, i1) -> (i8, i1)

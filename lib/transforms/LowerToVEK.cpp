@@ -146,7 +146,7 @@ static LogicalResult verifyInterfaceHandshakes(ModuleOp top) {
         (void)verifyZOVInterface(op, modport, channel);
         return WalkResult::interrupt();
       }
-      if (signal.getType().isInteger(1))
+      if (signal.getType().isSignlessInteger(1))
         continue;
       InFlightDiagnostic diag = op->emitOpError("cannot be lowered: the "
                                                 "interface's signal '")

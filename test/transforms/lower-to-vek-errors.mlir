@@ -117,6 +117,24 @@ vek.module @M(input %c: !ryl.channel<i8>) {
 
 // -----
 
+// An unsigned bit is not the signless one that the logic reads.
+zov.interface @Bus {
+  // expected-note @+1 {{signal declared here}}
+  zov.signal @valid : ui1
+  zov.signal @ready : i1
+  zov.signal @data : i8
+  zov.modport @side inputs [] outputs []
+}
+!Side = !zov.modport<@Bus::@side>
+vek.module @M(input %c: !ryl.channel<i8>) {
+  %bus = zov.interface_instance : !zov.interface<@Bus>
+  %side = zov.get_modport %bus : !zov.interface<@Bus> -> !Side
+  // expected-error @+1 {{'ryl.unwrap.iface' op cannot be lowered: the interface's signal 'valid' is 'ui1', not i1}}
+  ryl.unwrap.iface %c into %side : (!ryl.channel<i8>, !Side)
+}
+
+// -----
+
 zov.interface @Bus {
   zov.signal @valid : i1
   zov.signal @ready : i1

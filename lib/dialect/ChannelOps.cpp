@@ -1,7 +1,6 @@
 //===- ChannelOps.cpp - Operations on channels ----------------------------===//
 
 #include "Parsing.h"
-#include "mlir/IR/Matchers.h"
 #include "ryl/Ops.h"
 
 using namespace mlir;
@@ -109,6 +108,21 @@ void WrapValidReadyOp::print(OpAsmPrinter &printer) {
   printValidReadyOp(printer, *this, channelType());
 }
 
+/// Returns the value of `index` if a constant makes it. The constant may not
+/// have been verified yet, and so is asked to fold rather than matched.
+static std::optional<APInt> getConstantIndex(Value index) {
+  Operation *constant = index.getDefiningOp();
+  SmallVector<OpFoldResult, 1> folded;
+  if (!constant || !constant->hasTrait<OpTrait::ConstantLike>() ||
+      failed(constant->fold(folded)) || folded.size() != 1)
+    return std::nullopt;
+  auto attr = dyn_cast_if_present<IntegerAttr>(
+      dyn_cast_if_present<Attribute>(folded.front()));
+  if (!attr)
+    return std::nullopt;
+  return attr.getValue();
+}
+
 /// Fails with an error if an array that `channel` is put into hands it to
 /// several consumers: every use of the whole array, and every get of its
 /// element that anything but a snoop reads. A get at an index that is not a
@@ -124,10 +138,9 @@ static LogicalResult verifyElementConsumers(Operation *op,
     SmallVector<Operation *> consumers;
     for (OpOperand &read : array.getResult().getUses()) {
       if (auto get = dyn_cast<vek::ArrayGetOp>(read.getOwner())) {
-        APInt at;
+        std::optional<APInt> at = getConstantIndex(get.getIndex());
         if (ChannelType::hasNoConsumers(get.getResult()) ||
-            (matchPattern(get.getIndex(), m_ConstantInt(&at)) &&
-             at.ult(array.getNumOperands()) && at != index))
+            (at && at->ult(array.getNumOperands()) && *at != index))
           continue;
       }
       consumers.push_back(read.getOwner());

@@ -167,6 +167,11 @@ struct FIFOLowering : OpConversionPattern<FIFOOp> {
       return failure();
     if (output.getDataDelay() > INT64_MAX)
       return fifo.emitOpError("data delay is too large for a read latency");
+    // A valid-ready wrap takes the FIFO's place, and its channel may have only
+    // one consumer.
+    if (output.getSignaling() == ChannelSignaling::ValidReady &&
+        failed(ChannelType::verifyChannel(fifo.getOutput())))
+      return failure();
 
     BackedgeBuilder backedges(rewriter, loc);
     Value one = createBit(rewriter, loc, true);

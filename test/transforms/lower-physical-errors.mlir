@@ -44,3 +44,15 @@ vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<i8
 ryl.pure_module @M {
   ryl.pure_module.output "y", %0 : i1
 }
+
+// -----
+
+// A valid-ready wrap takes the FIFO's place, and may have only one consumer.
+vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<i8>, output a: !ryl.channel<i8>, output b: !ryl.channel<i8>) {
+  // expected-error @+2 {{'ryl.fifo' op channels must have at most one consumer}}
+  // expected-error @+1 {{failed to legalize}}
+  %0 = ryl.fifo in %c clk %clk rst %rst depth 4 : <i8> -> <i8>
+  %1:3 = ryl.snoop.vr %0 : !ryl.channel<i8>
+  // expected-note @+1 {{channel used here}}
+  vek.output %0, %0 : !ryl.channel<i8>, !ryl.channel<i8>
+}

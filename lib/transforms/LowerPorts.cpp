@@ -274,12 +274,26 @@ static LogicalResult checkPureModules(ModuleOp top) {
   return result;
 }
 
-/// Refuses each channel that an instance hands out to several consumers. The
+/// Refuses each instance whose channel ports cannot be lowered where it stands,
+/// and each channel that an instance hands out to several consumers. The
 /// lowering puts a wrap where the instance's channel was, and a wrap's channel,
 /// like any other, may have only one consumer.
 static LogicalResult checkInstanceChannels(ModuleOp top) {
   LogicalResult result = success();
   top.walk([&](vek::InstanceOp instance) {
+    // The handshake of a channel runs both ways between the instance and its
+    // neighbours, which only a graph region, such as a module's body, allows.
+    auto changes = [](Type type) {
+      return isChannelPort(lookThroughChannelAliases(type));
+    };
+    if (mayHaveSSADominance(*instance->getParentRegion()) &&
+        (llvm::any_of(instance.getOperandTypes(), changes) ||
+         llvm::any_of(instance.getResultTypes(), changes))) {
+      instance.emitError("cannot lower the channel ports of an instance "
+                         "outside a graph region");
+      result = failure();
+      return;
+    }
     for (OpResult channel : instance->getResults())
       if (vek::type_isa<ChannelType>(channel.getType()) &&
           failed(ChannelType::verifyChannel(channel)))

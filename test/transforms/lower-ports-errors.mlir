@@ -149,3 +149,15 @@ vek.module @M() {
   // expected-note @+1 {{channel used here}}
   vek.instance "b" of @Sink (c: !C = %c)
 }
+
+// -----
+
+// The handshake runs both ways between an instance and what it meets, which
+// only a graph region allows.
+vek.module.extern @Source(output c: !ryl.channel<i8>)
+vek.module @M(input %clk: !plim.clock, input %rst: i1) {
+  ryl.service.impl_req #ryl.appid<"s"> impl as "x"(%clk, %rst) : (!plim.clock, i1) -> () {
+    // expected-error @+1 {{cannot lower the channel ports of an instance outside a graph region}}
+    %c = vek.instance "source" of @Source () -> (c: !ryl.channel<i8>)
+  }
+}

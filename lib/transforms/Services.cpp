@@ -31,6 +31,7 @@ struct ModuleSorter {
                                 DenseSet<Operation *> &seen);
 
   SymbolCache symbolCache;
+  ModuleOp top;
   DenseMap<Operation *, SmallVector<noda::InstanceOpInterface, 1>>
       instancesOfModule;
 };
@@ -38,6 +39,7 @@ struct ModuleSorter {
 
 void ModuleSorter::getAndSortModules(
     ModuleOp top, SmallVectorImpl<vek::VEKModuleLike> &sorted) {
+  this->top = top;
   instancesOfModule.clear();
   DenseSet<Operation *> seen;
   top.walk([&](vek::VEKModuleLike module) {
@@ -52,6 +54,7 @@ void ModuleSorter::getAndSortModulesVisitor(
   // stack. An entry is a module and, last first, the uses left to follow in it.
   using Use = std::pair<noda::InstanceOpInterface, Attribute>;
   SmallVector<std::pair<vek::VEKModuleLike, SmallVector<Use, 2>>> stack;
+  SymbolTableCollection symbolTables;
   auto enter = [&](vek::VEKModuleLike next) {
     if (!seen.insert(next).second)
       return;
@@ -71,8 +74,13 @@ void ModuleSorter::getAndSortModulesVisitor(
       continue;
     }
     auto [instance, name] = stack.back().second.pop_back_val();
-    if (auto target = dyn_cast_if_present<vek::VEKModuleLike>(
-            symbolCache.getDefinition(name))) {
+    // A design may stand in a module nested in the top one, where the
+    // instance's own symbol table names its module.
+    Operation *definition = symbolCache.getDefinition(name);
+    if (auto nested = dyn_cast<StringAttr>(name);
+        nested && instance->getParentOfType<ModuleOp>() != top)
+      definition = symbolTables.lookupNearestSymbolFrom(instance, nested);
+    if (auto target = dyn_cast_if_present<vek::VEKModuleLike>(definition)) {
       instancesOfModule[target].push_back(instance);
       enter(target);
     }

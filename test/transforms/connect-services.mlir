@@ -185,3 +185,24 @@ vek.module.extern @Cosim_CycleCount(input c: !plim.clock, input r: i1)
 vek.module @Late(input %clk: !plim.clock, input %rst: i1) {
   ryl.service.instance #ryl.appid<"b"> impl as "cosim"(%clk, %rst) : (!plim.clock, i1) -> ()
 }
+
+// -----
+
+// A design in a module nested in the top one: each instance names its module
+// in its own symbol table.
+
+!B = !ryl.bundle<[!ryl.channel<i8> to "data"]>
+module {
+  ryl.service.std.channel @S
+  // CHECK-LABEL: vek.module @Leaf(input %rx: !ryl.bundle
+  vek.module @Leaf() {
+    %0 = ryl.service.req <@S::@from_host>(#ryl.appid<"rx">) : !B
+    %1 = ryl.bundle.unpack from %0 : !B
+  }
+  // CHECK-LABEL: vek.module @Top(input %rx: !ryl.bundle
+  // CHECK-NEXT: vek.instance "leaf" of @Leaf (rx: !ryl.bundle<{{.*}}> = %rx)
+  vek.module @Top() {
+    vek.instance "leaf" of @Leaf () -> ()
+  }
+}
+ryl.service.std.channel @Outer

@@ -130,26 +130,31 @@ static std::optional<APInt> getConstantIndex(Value index) {
 /// otherwise make a channel with several consumers out of valid IR.
 static LogicalResult verifyElementConsumers(Operation *op,
                                             TypedValue<ChannelType> channel) {
+  // The array and its readers may not have been verified yet: they are read
+  // through the generic accessors, which assume nothing of their types.
   for (OpOperand &use : channel.getUses()) {
-    auto array = dyn_cast<vek::ArrayCreateOp>(use.getOwner());
-    if (!array)
+    Operation *array = use.getOwner();
+    if (!isa<vek::ArrayCreateOp>(array) || array->getNumResults() != 1)
       continue;
-    uint64_t index = array.getNumOperands() - 1 - use.getOperandNumber();
+    unsigned size = array->getNumOperands();
+    uint64_t index = size - 1 - use.getOperandNumber();
     SmallVector<Operation *> consumers;
-    for (OpOperand &read : array.getResult().getUses()) {
-      if (auto get = dyn_cast<vek::ArrayGetOp>(read.getOwner())) {
-        std::optional<APInt> at = getConstantIndex(get.getIndex());
-        if (ChannelType::hasNoConsumers(get.getResult()) ||
-            (at && at->ult(array.getNumOperands()) && *at != index))
+    for (OpOperand &read : array->getResult(0).getUses()) {
+      Operation *reader = read.getOwner();
+      if (isa<vek::ArrayGetOp>(reader) && reader->getNumOperands() == 2 &&
+          reader->getNumResults() == 1) {
+        std::optional<APInt> at = getConstantIndex(reader->getOperand(1));
+        if (ChannelType::hasNoConsumers(reader->getResult(0)) ||
+            (at && at->ult(size) && *at != index))
           continue;
       }
-      consumers.push_back(read.getOwner());
+      consumers.push_back(reader);
     }
     if (consumers.size() <= 1)
       continue;
     InFlightDiagnostic diag =
         op->emitOpError("channels must have at most one consumer");
-    diag.attachNote(array.getLoc()) << "the channel at index " << index;
+    diag.attachNote(array->getLoc()) << "the channel at index " << index;
     for (Operation *consumer : consumers)
       diag.attachNote(consumer->getLoc()) << "channel used here";
     return diag;

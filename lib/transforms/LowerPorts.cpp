@@ -275,9 +275,9 @@ static LogicalResult checkPureModules(ModuleOp top) {
 }
 
 /// Refuses each instance whose channel ports cannot be lowered where it stands,
-/// and each channel that an instance hands out to several consumers. The
-/// lowering puts a wrap where the instance's channel was, and a wrap's channel,
-/// like any other, may have only one consumer.
+/// and each channel that an instance hands out to several consumers, alone or
+/// in an array. The lowering puts a wrap where each of the instance's channels
+/// was, and a wrap's channel, like any other, may have only one consumer.
 static LogicalResult checkInstanceChannels(ModuleOp top) {
   LogicalResult result = success();
   top.walk([&](vek::InstanceOp instance) {
@@ -294,9 +294,8 @@ static LogicalResult checkInstanceChannels(ModuleOp top) {
       result = failure();
       return;
     }
-    for (OpResult channel : instance->getResults())
-      if (vek::type_isa<ChannelType>(channel.getType()) &&
-          failed(ChannelType::verifyChannel(channel)))
+    for (OpResult channels : instance->getResults())
+      if (failed(verifyChannelConsumers(channels)))
         result = failure();
   });
   return result;

@@ -106,6 +106,18 @@ LogicalResult verifyArrayConsumers(
   return result;
 }
 
+LogicalResult verifyChannelConsumers(OpResult result) {
+  if (vek::type_isa<ChannelType>(result.getType()))
+    return ChannelType::verifyChannel(result);
+  return verifyArrayConsumers(result, [&](std::optional<uint64_t> index) {
+    InFlightDiagnostic diag = result.getOwner()->emitOpError(
+        "channels must have at most one consumer");
+    if (index)
+      diag.attachNote() << "the channel at index " << *index;
+    return diag;
+  });
+}
+
 LogicalResult verifyBundleUses(Value bundle, Operation *at) {
   if (bundle.hasOneUse())
     return success();

@@ -61,6 +61,11 @@ LogicalResult verifyArrayConsumers(
     function_ref<mlir::InFlightDiagnostic(std::optional<uint64_t> index)>
         emitError);
 
+/// Checks that `result`, a channel or an array of channels, behind aliases too,
+/// has at most one consumer of each channel, with the error at its operation.
+/// Other values pass.
+LogicalResult verifyChannelConsumers(mlir::OpResult result);
+
 /// Fails with an error at `at` if `bundle` has other than one use, with a note
 /// at each.
 LogicalResult verifyBundleUses(Value bundle, Operation *at);

@@ -16,16 +16,8 @@ using namespace korvo::ryl;
 static LogicalResult verifyConnection(OpResult result) {
   // An alias lowers as the type it names, and so is checked as that type.
   Type type = result.getType();
-  if (vek::type_isa<ChannelType>(type))
-    return ChannelType::verifyChannel(result);
-  if (vek::type_isa<vek::ArrayType>(type))
-    return korvo::ryl::detail::verifyArrayConsumers(result, [&](auto index) {
-      InFlightDiagnostic diag = result.getOwner()->emitOpError(
-          "channels must have at most one consumer");
-      if (index)
-        diag.attachNote() << "the channel at index " << *index;
-      return diag;
-    });
+  if (vek::type_isa<ChannelType, vek::ArrayType>(type))
+    return korvo::ryl::detail::verifyChannelConsumers(result);
   if (vek::type_isa<ChannelBundleType>(type))
     return korvo::ryl::detail::verifyBundleUses(result, result.getOwner());
   return success();

@@ -1,5 +1,6 @@
 //===- AppIDHier.cpp - Building the AppID hierarchy -----------------------===//
 
+#include "mlir/Transforms/RegionUtils.h"
 #include "ryl/AppID.h"
 #include "ryl/Ops.h"
 #include "ryl/Passes.h"
@@ -27,18 +28,38 @@ private:
   DenseMap<AppIDPathAttr, Block *> blockForPath;
 };
 
+/// The hierarchy stands outside every module, and so can hold a copy of a
+/// record only if nothing in the record uses a value from outside it.
+static LogicalResult checkCopyable(Operation *record) {
+  SetVector<Value> outside;
+  getUsedValuesDefinedAbove(record->getRegions(), outside);
+  if (outside.empty())
+    return success();
+  InFlightDiagnostic diag = record->emitOpError(
+      "cannot be copied into the AppID hierarchy: it uses a value from "
+      "outside it");
+  for (OpOperand &use : outside.front().getUses())
+    if (record->isProperAncestor(use.getOwner()))
+      diag.attachNote(use.getOwner()->getLoc()) << "used here";
+  return diag;
+}
+
 struct RYLAppIDHierPass : ryl::impl::RYLAppIDHierBase<RYLAppIDHierPass> {
   using Base::Base;
 
   void runOnOperation() override {
     AppIDIndex index(getOperation());
     HierarchyBuilder hierarchy(getOperation());
+    bool copied = true;
     auto visit = [&](AppIDPathAttr path, ArrayRef<Operation *> ops) {
       Block *block = hierarchy.getBlock(path, ops);
-      if (isa<IsManifestData>(ops.back()))
+      if (isa<IsManifestData>(ops.back()) &&
+          succeeded(checkCopyable(ops.back())))
         block->push_back(ops.back()->clone());
+      else if (isa<IsManifestData>(ops.back()))
+        copied = false;
     };
-    if (!index.isIndexValid() || failed(index.walk(top, visit)))
+    if (!index.isIndexValid() || failed(index.walk(top, visit)) || !copied)
       signalPassFailure();
   }
 };

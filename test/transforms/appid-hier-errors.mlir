@@ -69,3 +69,16 @@ vek.module @Inner() {
   // expected-error @+1 {{makes module 'Top' contain itself, so its AppID paths never end}}
   vek.instance "up" of @Top () {ryl.appid = #ryl.appid<"up">}
 }
+
+// -----
+
+// The hierarchy stands outside every module: a record that it would copy may
+// not use a value of the module.
+ryl.service.std.channel @Host
+vek.module @Top(input %clk: !plim.clock) {
+  // expected-error @+1 {{'ryl.manifest.service_impl' op cannot be copied into the AppID hierarchy: it uses a value from outside it}}
+  ryl.manifest.service_impl #ryl.appid<"host"> svc @Host by "cosim" with {} {
+    // expected-note @+1 {{used here}}
+    %0 = plim.from_clock %clk
+  }
+}

@@ -42,7 +42,40 @@ TYPES = """i0;ui1;i16777215;f32;index;none;!ryl.any;!plim.clock;!vek.struct<>
 !ryl.channel<T, ValidReady(2)>;!vek.int<#vek.param_ref<"W", i32>>
 !vek.unpacked_array<T, 2>;!ryl.window<"w", !vek.struct<a: T>, [<"", [<"a">]>]>"""
 # Designs that simply ask for something enormous.
-ENORMOUS = r"stages = \d{6}|(channel|array)<[^\n%]*, \d{6,}>|(\d : i16777215, -?\d*){8}"
+ENORMOUS = r"stages = \d{6}|channel<[^\n%]*, \d{6,}>|(\d : i16777215, -?\d*){8}"
+# A channel as it is written, behind an alias of the dialect, or behind an alias
+# of the text (a name in the set that the match is given).
+CHANNEL = r"!ryl\.channel<|!vek\.alias<[^,]*, (?:!ryl\.channel<|(?:{})(?![\w.]))"
+
+
+def is_channel(element, names):
+    known = "|".join(map(re.escape, names)) or "(?!)"
+    return re.match(CHANNEL.format(known), element) or element in names
+
+
+def is_enormous(text):
+    """True for a design that asks for something enormous, such as an array of a
+    million channels or more, whose channels the port lowering makes wires of one
+    by one."""
+    if re.search(ENORMOUS, text):
+        return True
+    names, found = set(), True
+    while found:
+        found = False
+        for name, body in re.findall(r"(?m)^(![\w.]+) = (.*)$", text):
+            if name not in names and is_channel(body.strip(), names):
+                names.add(name)
+                found = True
+    for match in re.finditer(r"(?<!\w)array<", text):
+        end, depth = match.end(), 0
+        while end < len(text) and (depth or text[end] not in ",\n"):
+            depth += {"<": 1, ">": -1}.get(text[end], 0)
+            end += 1
+        element = text[match.end() : end].strip()
+        size = re.match(r", (\d{7,})>", text[end:])
+        if size and is_channel(element, names):
+            return True
+    return False
 
 
 def find_types(text):
@@ -125,7 +158,7 @@ def run_batch(number):
         seed = text = rng.choice(SEEDS)
         for _ in range(rng.choice([1, 1, 1, 2, 3])):
             text = mutate(text, rng)
-        if text != seed and not re.search(ENORMOUS, text):
+        if text != seed and not is_enormous(text):
             mutants.add(text.rstrip("\n") + "\n")
     valid = check(sorted(mutants), [], faults)
     for flags in RUNS:

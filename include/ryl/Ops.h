@@ -8,6 +8,7 @@
 #include "korvo/zov/Ops.h"
 #include "mlir/IR/PatternMatch.h"
 #include "ryl/Interfaces.h"
+#include <map>
 
 #define GET_OP_CLASSES
 #include "ryl/Ops.h.inc"
@@ -40,6 +41,19 @@ LogicalResult verifyZOVInterface(Operation *op, zov::ModportType modport,
                                  ChannelType channel);
 
 namespace detail {
+/// What takes the channels of an array of channels. A use of the whole array
+/// takes each of them; a `vek.array_get` at a constant index within the array
+/// takes that element if anything but a snoop reads what it gets. A get at any
+/// other index may read any element, so it counts as a use of the whole.
+struct ArrayConsumers {
+  SmallVector<Operation *> whole;
+  std::map<uint64_t, SmallVector<Operation *, 1>> elements;
+};
+
+/// Returns what takes the channels of `array`, or none if it is not an array of
+/// channels, behind aliases too. Its readers need not have been verified.
+std::optional<ArrayConsumers> getArrayConsumers(Value array);
+
 /// Prepares to replace each of `results` by its counterpart in `sources` and
 /// to erase their operations. In a graph region a source may itself be one of
 /// `results`; the returned list has such chains followed to their end.

@@ -123,41 +123,75 @@ static std::optional<APInt> getConstantIndex(Value index) {
   return attr.getValue();
 }
 
-/// Fails with an error if an array that `channel` is put into hands it to
-/// several consumers: every use of the whole array, and every get of its
-/// element that anything but a snoop reads. A get at an index that is not a
-/// constant may read any element. Folding the gets into the channel would
-/// otherwise make a channel with several consumers out of valid IR.
-static LogicalResult verifyElementConsumers(Operation *op,
-                                            TypedValue<ChannelType> channel) {
-  // The array and its readers may not have been verified yet: they are read
-  // through the generic accessors, which assume nothing of their types.
-  for (OpOperand &use : channel.getUses()) {
+std::optional<ryl::detail::ArrayConsumers>
+ryl::detail::getArrayConsumers(Value array) {
+  auto type = vek::type_dyn_cast<vek::ArrayType>(array.getType());
+  if (!type || !vek::type_isa<ChannelType>(type.getElementType()))
+    return std::nullopt;
+
+  // The readers are read through the generic accessors, which assume nothing
+  // of their types.
+  ArrayConsumers consumers;
+  for (OpOperand &use : array.getUses()) {
+    Operation *reader = use.getOwner();
+    if (!isa<vek::ArrayGetOp>(reader) || reader->getNumOperands() != 2 ||
+        reader->getNumResults() != 1) {
+      consumers.whole.push_back(reader);
+      continue;
+    }
+    if (ChannelType::hasNoConsumers(reader->getResult(0)))
+      continue;
+    std::optional<APInt> index = getConstantIndex(reader->getOperand(1));
+    if (!index || index->getActiveBits() > 64 ||
+        (type.hasConstantSize() && index->uge(type.getNumElements()))) {
+      consumers.whole.push_back(reader);
+      continue;
+    }
+    consumers.elements[index->getZExtValue()].push_back(reader);
+  }
+  return consumers;
+}
+
+/// Fails with an error if an array that `channel` is put into hands a wrapped
+/// channel to several consumers. Folding the gets into the channels would
+/// otherwise make a channel with several consumers out of valid IR. Each
+/// array is checked once, by the wrap of its first wrapped channel.
+static LogicalResult verifyElementConsumers(WrapValidReadyOp op) {
+  for (OpOperand &use : op.getChanOutput().getUses()) {
     Operation *array = use.getOwner();
     if (!isa<vek::ArrayCreateOp>(array) || array->getNumResults() != 1)
       continue;
-    unsigned size = array->getNumOperands();
-    uint64_t index = size - 1 - use.getOperandNumber();
-    SmallVector<Operation *> consumers;
-    for (OpOperand &read : array->getResult(0).getUses()) {
-      Operation *reader = read.getOwner();
-      if (isa<vek::ArrayGetOp>(reader) && reader->getNumOperands() == 2 &&
-          reader->getNumResults() == 1) {
-        std::optional<APInt> at = getConstantIndex(reader->getOperand(1));
-        if (ChannelType::hasNoConsumers(reader->getResult(0)) ||
-            (at && at->ult(size) && *at != index))
-          continue;
-      }
-      consumers.push_back(reader);
-    }
-    if (consumers.size() <= 1)
+    auto isWrapped = [](Value element) {
+      return isa_and_present<WrapValidReadyOp>(element.getDefiningOp());
+    };
+    if (*llvm::find_if(array->getOperands(), isWrapped) != use.get())
       continue;
-    InFlightDiagnostic diag =
-        op->emitOpError("channels must have at most one consumer");
-    diag.attachNote(array->getLoc()) << "the channel at index " << index;
-    for (Operation *consumer : consumers)
-      diag.attachNote(consumer->getLoc()) << "channel used here";
-    return diag;
+    std::optional<ryl::detail::ArrayConsumers> consumers =
+        ryl::detail::getArrayConsumers(array->getResult(0));
+    if (!consumers)
+      continue;
+
+    unsigned size = array->getNumOperands();
+    for (auto [operand, element] : llvm::enumerate(array->getOperands())) {
+      if (!isWrapped(element))
+        continue;
+      uint64_t index = size - 1 - operand;
+      auto readers = consumers->elements.find(index);
+      size_t count = consumers->whole.size();
+      if (readers != consumers->elements.end())
+        count += readers->second.size();
+      if (count <= 1)
+        continue;
+      InFlightDiagnostic diag = element.getDefiningOp()->emitOpError(
+          "channels must have at most one consumer");
+      diag.attachNote(array->getLoc()) << "the channel at index " << index;
+      for (Operation *reader : consumers->whole)
+        diag.attachNote(reader->getLoc()) << "channel used here";
+      if (readers != consumers->elements.end())
+        for (Operation *reader : readers->second)
+          diag.attachNote(reader->getLoc()) << "channel used here";
+      return diag;
+    }
   }
   return success();
 }
@@ -166,7 +200,7 @@ LogicalResult WrapValidReadyOp::verify() {
   if (failed(verifySignaling(*this, channelType(),
                              ChannelSignaling::ValidReady)) ||
       failed(ChannelType::verifyChannel(getChanOutput())) ||
-      failed(verifyElementConsumers(*this, getChanOutput())))
+      failed(verifyElementConsumers(*this)))
     return failure();
   return verifyCarries(*this, channelType(), getRawInput().getType());
 }

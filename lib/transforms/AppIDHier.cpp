@@ -53,10 +53,11 @@ struct RYLAppIDHierPass : ryl::impl::RYLAppIDHierBase<RYLAppIDHierPass> {
     bool copied = true;
     auto visit = [&](AppIDPathAttr path, ArrayRef<Operation *> ops) {
       Block *block = hierarchy.getBlock(path, ops);
-      if (isa<IsManifestData>(ops.back()) &&
-          succeeded(checkCopyable(ops.back())))
+      if (!isa<IsManifestData>(ops.back()))
+        return;
+      if (succeeded(checkCopyable(ops.back())))
         block->push_back(ops.back()->clone());
-      else if (isa<IsManifestData>(ops.back()))
+      else
         copied = false;
     };
     if (!index.isIndexValid() || failed(index.walk(top, visit)) || !copied)

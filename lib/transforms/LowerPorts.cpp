@@ -251,17 +251,22 @@ void InterfacePortLowering::lowerInstance(vek::InstanceOp instance,
 // The pass
 //===----------------------------------------------------------------------===//
 
+/// Returns true if the port lowering changes a port of `instance`.
+static bool hasChannelPorts(vek::InstanceOp instance) {
+  auto changes = [](Type type) {
+    return isChannelPort(lookThroughChannelAliases(type));
+  };
+  return llvm::any_of(instance.getOperandTypes(), changes) ||
+         llvm::any_of(instance.getResultTypes(), changes);
+}
+
 /// Refuses the instances in pure modules whose ports would change: a pure
 /// module holds nothing but channels between its instances, not wires.
 static LogicalResult checkPureModules(ModuleOp top) {
   LogicalResult result = success();
   for (auto pure : top.getOps<RYLPureModuleOp>()) {
     pure.walk([&](vek::InstanceOp instance) {
-      auto changes = [](Type type) {
-        return isChannelPort(lookThroughChannelAliases(type));
-      };
-      if (llvm::none_of(instance.getOperandTypes(), changes) &&
-          llvm::none_of(instance.getResultTypes(), changes))
+      if (!hasChannelPorts(instance))
         return;
       instance.emitError("cannot lower the channel ports of an instance in a "
                          "pure module")
@@ -283,12 +288,8 @@ static LogicalResult checkInstanceChannels(ModuleOp top) {
   top.walk([&](vek::InstanceOp instance) {
     // The handshake of a channel runs both ways between the instance and its
     // neighbours, which only a graph region, such as a module's body, allows.
-    auto changes = [](Type type) {
-      return isChannelPort(lookThroughChannelAliases(type));
-    };
     if (mayHaveSSADominance(*instance->getParentRegion()) &&
-        (llvm::any_of(instance.getOperandTypes(), changes) ||
-         llvm::any_of(instance.getResultTypes(), changes))) {
+        hasChannelPorts(instance)) {
       instance.emitError("cannot lower the channel ports of an instance "
                          "outside a graph region");
       result = failure();

@@ -1,9 +1,6 @@
 //===- PassSupport.cpp - What several passes share ------------------------===//
 
 #include "PassSupport.h"
-#include "mlir/IR/Matchers.h"
-
-#include <map>
 
 using namespace mlir;
 
@@ -56,31 +53,10 @@ Unwrapped unwrapChannel(OpBuilder &builder, Location loc, Value channel,
 LogicalResult verifyArrayConsumers(
     Value array,
     function_ref<InFlightDiagnostic(std::optional<uint64_t> index)> emitError) {
-  auto type = vek::type_dyn_cast<vek::ArrayType>(array.getType());
-  if (!type || !vek::type_isa<ChannelType>(type.getElementType()))
+  std::optional<ArrayConsumers> consumers = getArrayConsumers(array);
+  if (!consumers)
     return success();
-
-  SmallVector<Operation *> whole;
-  std::map<uint64_t, SmallVector<Operation *, 1>> gets;
-  for (OpOperand &use : array.getUses()) {
-    auto get = dyn_cast<vek::ArrayGetOp>(use.getOwner());
-    if (!get) {
-      whole.push_back(use.getOwner());
-      continue;
-    }
-    if (ChannelType::hasNoConsumers(get.getResult()))
-      continue;
-    // A get at an index that is not a known element may read any of them,
-    // and keeps the whole array in use after the others fold away.
-    APInt index;
-    if (!matchPattern(get.getIndex(), m_ConstantInt(&index)) ||
-        index.getActiveBits() > 64 ||
-        (type.hasConstantSize() && index.uge(type.getNumElements()))) {
-      whole.push_back(get);
-      continue;
-    }
-    gets[index.getZExtValue()].push_back(get);
-  }
+  auto &[whole, gets] = *consumers;
 
   auto note = [](InFlightDiagnostic &diag, ArrayRef<Operation *> users) {
     for (Operation *user : users)

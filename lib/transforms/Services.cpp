@@ -76,10 +76,11 @@ void ModuleSorter::getAndSortModulesVisitor(
     auto [instance, name] = stack.back().second.pop_back_val();
     // A design may stand in a module nested in the top one, where the
     // instance's own symbol table names its module.
-    Operation *definition = symbolCache.getDefinition(name);
-    if (auto nested = dyn_cast<StringAttr>(name);
-        nested && instance->getParentOfType<ModuleOp>() != top)
-      definition = symbolTables.lookupNearestSymbolFrom(instance, nested);
+    auto nested = dyn_cast<StringAttr>(name);
+    Operation *definition =
+        nested && instance->getParentOfType<ModuleOp>() != top
+            ? symbolTables.lookupNearestSymbolFrom(instance, nested)
+            : symbolCache.getDefinition(name);
     if (auto target = dyn_cast_if_present<vek::VEKModuleLike>(definition)) {
       instancesOfModule[target].push_back(instance);
       enter(target);

@@ -54,6 +54,15 @@ struct ArrayConsumers {
 /// channels, behind aliases too. Its readers need not have been verified.
 std::optional<ArrayConsumers> getArrayConsumers(Value array);
 
+/// Checks that the channel that `element`, an operand of a `vek.array_create`,
+/// puts into the array has at most one consumer among `consumers`, those of
+/// the array. Otherwise `emitError` opens an error for that channel, and notes
+/// go to the array, with the index, and to each consumer.
+LogicalResult
+verifyElementConsumers(mlir::OpOperand &element,
+                       const ArrayConsumers &consumers,
+                       function_ref<mlir::InFlightDiagnostic()> emitError);
+
 /// Prepares to replace each of `results` by its counterpart in `sources` and
 /// to erase their operations. In a graph region a source may itself be one of
 /// `results`; the returned list has such chains followed to their end.

@@ -152,9 +152,31 @@ ryl::detail::getArrayConsumers(Value array) {
   return consumers;
 }
 
-/// Fails with an error if an array that `channel` is put into hands a wrapped
-/// channel to several consumers. Folding the gets into the channels would
-/// otherwise make a channel with several consumers out of valid IR. Each
+LogicalResult ryl::detail::verifyElementConsumers(
+    OpOperand &element, const ArrayConsumers &consumers,
+    function_ref<InFlightDiagnostic()> emitError) {
+  Operation *array = element.getOwner();
+  uint64_t index = array->getNumOperands() - 1 - element.getOperandNumber();
+  auto readers = consumers.elements.find(index);
+  size_t count = consumers.whole.size();
+  if (readers != consumers.elements.end())
+    count += readers->second.size();
+  if (count <= 1)
+    return success();
+
+  InFlightDiagnostic diag = emitError();
+  diag.attachNote(array->getLoc()) << "the channel at index " << index;
+  for (Operation *reader : consumers.whole)
+    diag.attachNote(reader->getLoc()) << "channel used here";
+  if (readers != consumers.elements.end())
+    for (Operation *reader : readers->second)
+      diag.attachNote(reader->getLoc()) << "channel used here";
+  return diag;
+}
+
+/// Fails with an error if an array that `op`'s channel is put into hands a
+/// wrapped channel to several consumers. Folding the gets into the channels
+/// would otherwise make a channel with several consumers out of valid IR. Each
 /// array is checked once, by the wrap of its first wrapped channel.
 static LogicalResult verifyElementConsumers(WrapValidReadyOp op) {
   for (OpOperand &use : op.getChanOutput().getUses()) {
@@ -171,26 +193,14 @@ static LogicalResult verifyElementConsumers(WrapValidReadyOp op) {
     if (!consumers)
       continue;
 
-    unsigned size = array->getNumOperands();
-    for (auto [operand, element] : llvm::enumerate(array->getOperands())) {
-      if (!isWrapped(element))
+    for (OpOperand &element : array->getOpOperands()) {
+      Operation *wrap = element.get().getDefiningOp();
+      if (!isWrapped(element.get()))
         continue;
-      uint64_t index = size - 1 - operand;
-      auto readers = consumers->elements.find(index);
-      size_t count = consumers->whole.size();
-      if (readers != consumers->elements.end())
-        count += readers->second.size();
-      if (count <= 1)
-        continue;
-      InFlightDiagnostic diag = element.getDefiningOp()->emitOpError(
-          "channels must have at most one consumer");
-      diag.attachNote(array->getLoc()) << "the channel at index " << index;
-      for (Operation *reader : consumers->whole)
-        diag.attachNote(reader->getLoc()) << "channel used here";
-      if (readers != consumers->elements.end())
-        for (Operation *reader : readers->second)
-          diag.attachNote(reader->getLoc()) << "channel used here";
-      return diag;
+      if (failed(ryl::detail::verifyElementConsumers(element, *consumers, [&] {
+            return wrap->emitOpError("channels must have at most one consumer");
+          })))
+        return failure();
     }
   }
   return success();

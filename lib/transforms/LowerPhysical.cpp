@@ -167,11 +167,6 @@ struct FIFOLowering : OpConversionPattern<FIFOOp> {
       return failure();
     if (output.getDataDelay() > INT64_MAX)
       return fifo.emitOpError("data delay is too large for a read latency");
-    // A valid-ready wrap takes the FIFO's place, and its channel may have only
-    // one consumer.
-    if (output.getSignaling() == ChannelSignaling::ValidReady &&
-        failed(ChannelType::verifyChannel(fifo.getOutput())))
-      return failure();
 
     BackedgeBuilder backedges(rewriter, loc);
     Value one = createBit(rewriter, loc, true);
@@ -234,15 +229,6 @@ struct PureModuleLowering : OpConversionPattern<RYLPureModuleOp> {
   LogicalResult
   matchAndRewrite(RYLPureModuleOp pure, OpAdaptor,
                   ConversionPatternRewriter &rewriter) const override {
-    SetVector<Value> outerValues;
-    getUsedValuesDefinedAbove(pure->getRegions(), outerValues);
-    if (!outerValues.empty()) {
-      InFlightDiagnostic diag =
-          pure.emitOpError("cannot use a value from outside its body");
-      diag.attachNote(outerValues.front().getLoc()) << "value defined here";
-      return diag;
-    }
-
     Block &pureBody = pure.getBody().front();
     PureModuleSignature signature(pureBody);
     auto module = vek::VEKModuleOp::create(
@@ -295,6 +281,36 @@ PureModuleSignature::PureModuleSignature(Block &body) {
 // The pass
 //===----------------------------------------------------------------------===//
 
+/// Refuses, on the design as written, what the patterns cannot lower: inside a
+/// pattern, the operations that the conversion has already replaced still
+/// stand beside their replacements and would be counted as readers too.
+///
+/// A pure module becomes a module, which sees nothing outside its body. A
+/// valid-ready FIFO becomes a wrap, whose channel may have only one consumer.
+static LogicalResult checkDesign(ModuleOp top) {
+  LogicalResult result = success();
+  WrappedChannelCheck channels;
+  top.walk([&](Operation *op) {
+    if (auto pure = dyn_cast<RYLPureModuleOp>(op)) {
+      SetVector<Value> outerValues;
+      getUsedValuesDefinedAbove(pure->getRegions(), outerValues);
+      if (!outerValues.empty()) {
+        pure.emitOpError("cannot use a value from outside its body")
+                .attachNote(outerValues.front().getLoc())
+            << "value defined here";
+        result = failure();
+      }
+    } else if (auto fifo = dyn_cast<FIFOOp>(op)) {
+      if (fifo.getType().getSignaling() == ChannelSignaling::ValidReady &&
+          failed(channels.check(fifo.getOutput(), [&] {
+            return fifo.emitOpError("channels must have at most one consumer");
+          })))
+        result = failure();
+    }
+  });
+  return result;
+}
+
 namespace {
 struct RYLToPhysicalPass
     : ryl::impl::LowerRYLToPhysicalBase<RYLToPhysicalPass> {
@@ -305,6 +321,8 @@ struct RYLToPhysicalPass
     if (!containsOp(getOperation(),
                     [&](Operation *op) { return target.isIllegal(op); }))
       return markAllAnalysesPreserved();
+    if (failed(checkDesign(getOperation())))
+      return signalPassFailure();
 
     RewritePatternSet patterns(&getContext());
     patterns.add<ChannelBufferLowering, PureModuleLowering, FIFOLowering>(

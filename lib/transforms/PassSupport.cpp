@@ -94,6 +94,31 @@ LogicalResult verifyChannelConsumers(OpResult result) {
   });
 }
 
+LogicalResult
+WrappedChannelCheck::check(Value channel,
+                           function_ref<InFlightDiagnostic()> emitError) {
+  auto consumers = ChannelType::getConsumers(channel);
+  if (consumers.size() > 1) {
+    InFlightDiagnostic diag = emitError();
+    for (OpOperand &use : consumers)
+      diag.attachNote(use.getOwner()->getLoc()) << "channel used here";
+    return diag;
+  }
+
+  for (OpOperand &use : channel.getUses()) {
+    Operation *array = use.getOwner();
+    if (!isa<vek::ArrayCreateOp>(array) || array->getNumResults() != 1)
+      continue;
+    auto [entry, isNew] = arrays.try_emplace(array);
+    if (isNew)
+      entry->second = getArrayConsumers(array->getResult(0));
+    if (entry->second &&
+        failed(verifyElementConsumers(use, *entry->second, emitError)))
+      return failure();
+  }
+  return success();
+}
+
 LogicalResult verifyBundleUses(Value bundle, Operation *at) {
   if (bundle.hasOneUse())
     return success();

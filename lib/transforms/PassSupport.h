@@ -66,6 +66,19 @@ LogicalResult verifyArrayConsumers(
 /// Other values pass.
 LogicalResult verifyChannelConsumers(mlir::OpResult result);
 
+/// Checks channels that valid-ready wraps are to take the place of, as the
+/// wraps' verifier will: each may have at most one consumer, and so may its
+/// element in each array that it goes into. Each array is read once.
+class WrappedChannelCheck {
+public:
+  /// Checks `channel`, with each error opened by `emitError`.
+  LogicalResult check(Value channel,
+                      function_ref<mlir::InFlightDiagnostic()> emitError);
+
+private:
+  DenseMap<Operation *, std::optional<ArrayConsumers>> arrays;
+};
+
 /// Fails with an error at `at` if `bundle` has other than one use, with a note
 /// at each.
 LogicalResult verifyBundleUses(Value bundle, Operation *at);

@@ -39,8 +39,7 @@ vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<i8
 
 // expected-note @+1 {{value defined here}}
 %0 = vek.constant true
-// expected-error @+2 {{cannot use a value from outside its body}}
-// expected-error @+1 {{failed to legalize}}
+// expected-error @+1 {{cannot use a value from outside its body}}
 ryl.pure_module @M {
   ryl.pure_module.output "y", %0 : i1
 }
@@ -49,10 +48,10 @@ ryl.pure_module @M {
 
 // A valid-ready wrap takes the FIFO's place, and may have only one consumer.
 vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<i8>, output a: !ryl.channel<i8>, output b: !ryl.channel<i8>) {
-  // expected-error @+2 {{'ryl.fifo' op channels must have at most one consumer}}
-  // expected-error @+1 {{failed to legalize}}
+  // expected-error @+1 {{'ryl.fifo' op channels must have at most one consumer}}
   %0 = ryl.fifo in %c clk %clk rst %rst depth 4 : <i8> -> <i8>
   %1:3 = ryl.snoop.vr %0 : !ryl.channel<i8>
   // expected-note @+1 {{channel used here}}
   vek.output %0, %0 : !ryl.channel<i8>, !ryl.channel<i8>
 }
+

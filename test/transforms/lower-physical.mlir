@@ -36,3 +36,60 @@ ryl.pure_module @Pure attributes {x.kept, dropped} {
   %y = ryl.buffer %clk, %a, %in : !VR -> !VR
   ryl.pure_module.output "z", %again : i1
 }
+
+// A body may name a channel before the operation that makes it. Each FIFO and
+// buffer below has one reader, whichever of the two is written first.
+
+// CHECK-LABEL: @FIFOChain(
+// CHECK-DAG: %[[D0:[^ ,]*]], %{{.*}} = ryl.unwrap.vr %in, %[[EN0:[^ ]*]] : i8
+// CHECK-DAG: %[[Q0:[^ ,]*]], %{{.*}} = plim.fifo %[[D0]] read %{{.*}} write %[[EN0]] {{.*}} depth 4
+// CHECK-DAG: %[[C0:[^ ,]*]], %{{.*}} = ryl.wrap.vr %[[Q0]],
+// CHECK-DAG: %[[D1:[^ ,]*]], %{{.*}} = ryl.unwrap.vr %[[C0]], %[[EN1:[^ ]*]] : i8
+// CHECK-DAG: %[[Q1:[^ ,]*]], %{{.*}} = plim.fifo %[[D1]] read %{{.*}} write %[[EN1]] {{.*}} depth 2
+// CHECK-DAG: %[[C1:[^ ,]*]], %{{.*}} = ryl.wrap.vr %[[Q1]],
+// CHECK: vek.output %[[C1]] :
+vek.module @FIFOChain(input %clk: !plim.clock, input %rst: i1, input %in: !VR, output out: !VR) {
+  %0 = ryl.fifo in %in clk %clk rst %rst depth 4 : <i8> -> <i8>
+  %1 = ryl.fifo in %0 clk %clk rst %rst depth 2 : <i8> -> <i8>
+  vek.output %1 : !VR
+}
+
+// CHECK-LABEL: @FIFOChainReaderFirst(
+// CHECK-DAG: %[[D0:[^ ,]*]], %{{.*}} = ryl.unwrap.vr %in, %[[EN0:[^ ]*]] : i8
+// CHECK-DAG: %[[Q0:[^ ,]*]], %{{.*}} = plim.fifo %[[D0]] read %{{.*}} write %[[EN0]] {{.*}} depth 4
+// CHECK-DAG: %[[C0:[^ ,]*]], %{{.*}} = ryl.wrap.vr %[[Q0]],
+// CHECK-DAG: %[[D1:[^ ,]*]], %{{.*}} = ryl.unwrap.vr %[[C0]], %[[EN1:[^ ]*]] : i8
+// CHECK-DAG: %[[Q1:[^ ,]*]], %{{.*}} = plim.fifo %[[D1]] read %{{.*}} write %[[EN1]] {{.*}} depth 2
+// CHECK-DAG: %[[C1:[^ ,]*]], %{{.*}} = ryl.wrap.vr %[[Q1]],
+// CHECK: vek.output %[[C1]] :
+vek.module @FIFOChainReaderFirst(input %clk: !plim.clock, input %rst: i1, input %in: !VR, output out: !VR) {
+  %1 = ryl.fifo in %0 clk %clk rst %rst depth 2 : <i8> -> <i8>
+  %0 = ryl.fifo in %in clk %clk rst %rst depth 4 : <i8> -> <i8>
+  vek.output %1 : !VR
+}
+
+// CHECK-LABEL: @BufferFirst(
+// CHECK-DAG: %[[S:.*]] = ryl.stage %clk, %rst, %[[C:[^ ]*]] : !ryl.channel<i8>
+// CHECK-DAG: %[[D:[^ ,]*]], %{{.*}} = ryl.unwrap.fifo %in,
+// CHECK-DAG: %[[Q:[^ ,]*]], %{{.*}} = plim.fifo %[[D]] read
+// CHECK-DAG: %[[C]], %{{.*}} = ryl.wrap.vr %[[Q]],
+// CHECK: vek.output %[[S]] :
+vek.module @BufferFirst(input %clk: !plim.clock, input %rst: i1, input %in: !ryl.channel<i8, FIFO>, output out: !VR) {
+  %1 = ryl.buffer %clk, %rst, %0 : !VR -> !VR
+  %0 = ryl.fifo in %in clk %clk rst %rst depth 4 : <i8, FIFO> -> <i8>
+  vek.output %1 : !VR
+}
+
+// CHECK-LABEL: vek.module @FIFOOut(
+// CHECK-SAME: output out: !ryl.channel<i8>, input %clk: !plim.clock, input %rst: i1, input %in: !ryl.channel<i8>)
+// CHECK: %[[D:[^ ,]*]], %{{.*}} = ryl.unwrap.vr %in,
+// CHECK: %[[Q:[^ ,]*]], %{{.*}} = plim.fifo %[[D]] read
+// CHECK: %[[C:[^ ,]*]], %{{.*}} = ryl.wrap.vr %[[Q]],
+// CHECK: vek.output %[[C]] :
+ryl.pure_module @FIFOOut {
+  ryl.pure_module.output "out", %q : !VR
+  %q = ryl.fifo in %in clk %clk rst %rst depth 4 : <i8> -> <i8>
+  %clk = ryl.pure_module.input "clk" : !plim.clock
+  %rst = ryl.pure_module.input "rst" : i1
+  %in = ryl.pure_module.input "in" : !VR
+}

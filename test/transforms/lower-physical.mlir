@@ -1,4 +1,5 @@
-// RUN: ryl-opt %s --lower-ryl-to-physical | ryl-opt | FileCheck %s
+// RUN: ryl-opt %s --split-input-file --lower-ryl-to-physical \
+// RUN:   | ryl-opt --split-input-file | FileCheck %s
 
 !VR = !ryl.channel<i8>
 !FIFO = !ryl.channel<i8, FIFO>
@@ -37,6 +38,8 @@ ryl.pure_module @Pure attributes {x.kept, dropped} {
   ryl.pure_module.output "z", %again : i1
 }
 
+// -----
+
 // A body may name a channel before the operation that makes it. Each FIFO and
 // buffer below has one reader, whichever of the two is written first.
 
@@ -48,11 +51,13 @@ ryl.pure_module @Pure attributes {x.kept, dropped} {
 // CHECK-DAG: %[[Q1:[^ ,]*]], %{{.*}} = plim.fifo %[[D1]] read %{{.*}} write %[[EN1]] {{.*}} depth 2
 // CHECK-DAG: %[[C1:[^ ,]*]], %{{.*}} = ryl.wrap.vr %[[Q1]],
 // CHECK: vek.output %[[C1]] :
-vek.module @FIFOChain(input %clk: !plim.clock, input %rst: i1, input %in: !VR, output out: !VR) {
+vek.module @FIFOChain(input %clk: !plim.clock, input %rst: i1, input %in: !ryl.channel<i8>, output out: !ryl.channel<i8>) {
   %0 = ryl.fifo in %in clk %clk rst %rst depth 4 : <i8> -> <i8>
   %1 = ryl.fifo in %0 clk %clk rst %rst depth 2 : <i8> -> <i8>
-  vek.output %1 : !VR
+  vek.output %1 : !ryl.channel<i8>
 }
+
+// -----
 
 // CHECK-LABEL: @FIFOChainReaderFirst(
 // CHECK-DAG: %[[D0:[^ ,]*]], %{{.*}} = ryl.unwrap.vr %in, %[[EN0:[^ ]*]] : i8
@@ -62,11 +67,13 @@ vek.module @FIFOChain(input %clk: !plim.clock, input %rst: i1, input %in: !VR, o
 // CHECK-DAG: %[[Q1:[^ ,]*]], %{{.*}} = plim.fifo %[[D1]] read %{{.*}} write %[[EN1]] {{.*}} depth 2
 // CHECK-DAG: %[[C1:[^ ,]*]], %{{.*}} = ryl.wrap.vr %[[Q1]],
 // CHECK: vek.output %[[C1]] :
-vek.module @FIFOChainReaderFirst(input %clk: !plim.clock, input %rst: i1, input %in: !VR, output out: !VR) {
+vek.module @FIFOChainReaderFirst(input %clk: !plim.clock, input %rst: i1, input %in: !ryl.channel<i8>, output out: !ryl.channel<i8>) {
   %1 = ryl.fifo in %0 clk %clk rst %rst depth 2 : <i8> -> <i8>
   %0 = ryl.fifo in %in clk %clk rst %rst depth 4 : <i8> -> <i8>
-  vek.output %1 : !VR
+  vek.output %1 : !ryl.channel<i8>
 }
+
+// -----
 
 // CHECK-LABEL: @BufferFirst(
 // CHECK-DAG: %[[S:.*]] = ryl.stage %clk, %rst, %[[C:[^ ]*]] : !ryl.channel<i8>
@@ -74,11 +81,13 @@ vek.module @FIFOChainReaderFirst(input %clk: !plim.clock, input %rst: i1, input 
 // CHECK-DAG: %[[Q:[^ ,]*]], %{{.*}} = plim.fifo %[[D]] read
 // CHECK-DAG: %[[C]], %{{.*}} = ryl.wrap.vr %[[Q]],
 // CHECK: vek.output %[[S]] :
-vek.module @BufferFirst(input %clk: !plim.clock, input %rst: i1, input %in: !ryl.channel<i8, FIFO>, output out: !VR) {
-  %1 = ryl.buffer %clk, %rst, %0 : !VR -> !VR
+vek.module @BufferFirst(input %clk: !plim.clock, input %rst: i1, input %in: !ryl.channel<i8, FIFO>, output out: !ryl.channel<i8>) {
+  %1 = ryl.buffer %clk, %rst, %0 : !ryl.channel<i8> -> !ryl.channel<i8>
   %0 = ryl.fifo in %in clk %clk rst %rst depth 4 : <i8, FIFO> -> <i8>
-  vek.output %1 : !VR
+  vek.output %1 : !ryl.channel<i8>
 }
+
+// -----
 
 // CHECK-LABEL: vek.module @FIFOOut(
 // CHECK-SAME: output out: !ryl.channel<i8>, input %clk: !plim.clock, input %rst: i1, input %in: !ryl.channel<i8>)
@@ -87,9 +96,9 @@ vek.module @BufferFirst(input %clk: !plim.clock, input %rst: i1, input %in: !ryl
 // CHECK: %[[C:[^ ,]*]], %{{.*}} = ryl.wrap.vr %[[Q]],
 // CHECK: vek.output %[[C]] :
 ryl.pure_module @FIFOOut {
-  ryl.pure_module.output "out", %q : !VR
+  ryl.pure_module.output "out", %q : !ryl.channel<i8>
   %q = ryl.fifo in %in clk %clk rst %rst depth 4 : <i8> -> <i8>
   %clk = ryl.pure_module.input "clk" : !plim.clock
   %rst = ryl.pure_module.input "rst" : i1
-  %in = ryl.pure_module.input "in" : !VR
+  %in = ryl.pure_module.input "in" : !ryl.channel<i8>
 }

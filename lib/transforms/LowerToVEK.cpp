@@ -88,6 +88,7 @@ static LogicalResult removeSnoops(ModuleOp top) {
   addLegalHardware(target);
   target.addIllegalOp<SnoopValidReadyOp, SnoopTransactionOp>();
 
+  forwardSnoopData(top);
   RewritePatternSet patterns(top.getContext());
   populateSnoopPatterns(patterns);
   return applyConversionAtOnce(top, target, std::move(patterns));

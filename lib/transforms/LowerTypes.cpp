@@ -250,15 +250,44 @@ static LogicalResult convertTypes(ModuleOp top, const TypeConverter &converter,
   return applyPartialConversion(top, target, std::move(patterns));
 }
 
+namespace {
+/// Cancels an unwrap against the wrap that it reads, as the wrap's own
+/// canonicalization does from the other side.
+struct UnwrapOfWrap : OpRewritePattern<UnwrapWindow> {
+  using OpRewritePattern::OpRewritePattern;
+
+  LogicalResult matchAndRewrite(UnwrapWindow op,
+                                PatternRewriter &rewriter) const override {
+    auto wrap = op.getWindow().getDefiningOp<WrapWindow>();
+    if (!wrap || wrap.getFrame() == op.getFrame())
+      return failure();
+    rewriter.replaceOp(op, wrap.getFrame());
+    return success();
+  }
+};
+} // namespace
+
 /// Cancels the wraps against the unwraps. Only those beside a channel may stay.
+///
+/// Which ones stay is settled on the body as the type conversion left it,
+/// before anything is removed. Each removal takes effect at once, so a verdict
+/// made later would follow the order of the body. Nothing folds either: a wrap
+/// of an unwrap beside a channel would fold to the channel's window, which
+/// would put the unwraps that read the wrap beside the channel too, where
+/// they must cancel against the wrap.
 static LogicalResult removeWindowOps(ModuleOp top, const WindowUses &uses) {
+  DenseSet<Operation *> kept;
+  top.walk([&](Operation *op) {
+    if ((isa<WrapWindow, UnwrapWindow>(op) && uses.bordersChannel(op)) ||
+        (isa<vek::BitcastOp>(op) &&
+         (uses.isLowered(op) || uses.bordersChannel(op))))
+      kept.insert(op);
+  });
+
   MLIRContext *context = top.getContext();
   ConversionTarget target(*context);
-  target.addDynamicallyLegalOp<WrapWindow, UnwrapWindow>(
-      [&](Operation *op) { return uses.bordersChannel(op); });
-  target.addDynamicallyLegalOp<vek::BitcastOp>([&](Operation *op) {
-    return uses.isLowered(op) || uses.bordersChannel(op);
-  });
+  target.addDynamicallyLegalOp<WrapWindow, UnwrapWindow, vek::BitcastOp>(
+      [&](Operation *op) { return kept.contains(op); });
   // Nothing else is to change, and a fold that the driver tried on it could
   // take a channel out of an array that still holds it, giving the channel two
   // consumers.
@@ -266,7 +295,11 @@ static LogicalResult removeWindowOps(ModuleOp top, const WindowUses &uses) {
 
   RewritePatternSet patterns(context);
   WrapWindow::getCanonicalizationPatterns(patterns, context);
-  return ryl::detail::applyConversionAtOnce(top, target, std::move(patterns));
+  patterns.add<UnwrapOfWrap>(context);
+  ConversionConfig config;
+  config.allowPatternRollback = false;
+  config.foldingMode = DialectConversionFoldingMode::Never;
+  return applyPartialConversion(top, target, std::move(patterns), config);
 }
 
 namespace {

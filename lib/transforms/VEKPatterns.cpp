@@ -449,6 +449,67 @@ struct RemoveSnoopTransactionOp : OpConversionPattern<SnoopTransactionOp> {
 };
 } // namespace
 
+/// Returns the data that `snoop` shows, or null.
+static Value getSnoopData(Operation *snoop) {
+  return llvm::TypeSwitch<Operation *, Value>(snoop)
+      .Case<SnoopValidReadyOp, SnoopTransactionOp>(
+          [](auto typed) { return typed.getData(); })
+      .Default(Value());
+}
+
+/// Returns true if the lowering of `snoop` takes its data from `producer`.
+static bool readsDataOf(Operation *snoop, Operation *producer) {
+  if (isa<SnoopValidReadyOp>(snoop))
+    return isa<WrapValidReadyOp>(producer);
+  return isa<WrapValidReadyOp, WrapFIFOOp, WrapValidOnlyOp>(producer);
+}
+
+void ryl::detail::forwardSnoopData(Operation *top) {
+  SmallVector<Operation *> ready;
+  top->walk([&](Operation *op) {
+    if (getSnoopData(op))
+      ready.push_back(op);
+  });
+  // A snoop waits for the snoop whose data holds the channel that it watches.
+  DenseSet<Operation *> done;
+  DenseMap<Operation *, SmallVector<Operation *, 1>> waiting;
+  auto pendingSnoop = [&](Value value) -> Operation * {
+    Operation *op = value.getDefiningOp();
+    return op && getSnoopData(op) && !done.contains(op) ? op : nullptr;
+  };
+  while (!ready.empty()) {
+    Operation *snoop = ready.pop_back_val();
+    if (done.contains(snoop))
+      continue;
+    Value channel = snoop->getOperand(0);
+    Operation *blocker = nullptr;
+    SmallPtrSet<Operation *, 4> seen;
+    while (!(blocker = pendingSnoop(channel))) {
+      auto element = channel.getDefiningOp<vek::ArrayGetOp>();
+      if (!element || !seen.insert(element).second)
+        break;
+      if ((blocker = pendingSnoop(element.getInput())))
+        break;
+      SmallVector<OpFoldResult, 1> folded;
+      if (failed(element->fold(folded)) || folded.empty() ||
+          !isa<Value>(folded.front()))
+        break;
+      channel = cast<Value>(folded.front());
+    }
+    if (blocker) {
+      waiting[blocker].push_back(snoop);
+      continue;
+    }
+    done.insert(snoop);
+    Operation *producer = channel.getDefiningOp();
+    Value data = getSnoopData(snoop);
+    if (producer && readsDataOf(snoop, producer) &&
+        producer->getOperand(0) != data)
+      data.replaceAllUsesWith(producer->getOperand(0));
+    llvm::append_range(ready, waiting.lookup(snoop));
+  }
+}
+
 void ryl::detail::populateSnoopPatterns(RewritePatternSet &patterns) {
   patterns.add<RemoveSnoopOp, RemoveSnoopTransactionOp>(patterns.getContext());
 }

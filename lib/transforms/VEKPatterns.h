@@ -17,6 +17,14 @@ void populateStructurePatterns(mlir::RewritePatternSet &patterns,
 void populateManifestPatterns(mlir::RewritePatternSet &patterns,
                               StringRef platform);
 
+/// Gives the users of each snoop's data the data of the wrap that it watches,
+/// before any snoop is replaced. Data can hold channels, which other snoops
+/// watch: replaced one by one in the order of the body, a snoop of a channel
+/// in another snoop's data would find the wrap behind it only if that other
+/// snoop came first. Snoops whose data reaches back to themselves stay as
+/// they are.
+void forwardSnoopData(mlir::Operation *top);
+
 /// Adds the patterns that replace snoops by the signals they watch. They need
 /// each replacement to take effect at once.
 void populateSnoopPatterns(mlir::RewritePatternSet &patterns);

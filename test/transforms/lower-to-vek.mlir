@@ -136,6 +136,46 @@ vek.module @ArrayElement(input %in: !vek.array<!C, 2>, output x: !C, output v: i
   vek.output %x, %s#0, %s#1, %s#2, %t#0 : !C, i1, i1, i8, i1
 }
 
+// A snoop on a channel that another snoop's data holds watches that channel,
+// whichever of the two stands first.
+// CHECK-LABEL: vek.module @InSnoopedData(
+// CHECK: %[[MOVED:.*]] = gald.and %v, %r
+// CHECK: vek.output %d, %v, %r, %[[MOVED]], %w :
+// CHECK-LABEL: vek.module @InSnoopedDataBackwards(
+// CHECK: %[[MOVED:.*]] = gald.and %v, %r
+// CHECK: vek.output %d, %v, %r, %[[MOVED]], %w :
+!Held = !vek.array<!C, 1>
+vek.module @InSnoopedData(input %d: i8, input %v: i1, input %w: i1, input %r: i1,
+                          output x: i8, output valid: i1, output ready: i1, output t: i1, output outer: i1) {
+  %no = vek.constant false
+  %inner, %0 = ryl.wrap.vr %d, %v : i8
+  %held = vek.array_create %inner : !C
+  %outer, %1 = ryl.wrap.vr %held, %w : !Held
+  %s:3 = ryl.snoop.vr %outer : !ryl.channel<!Held>
+  %e = vek.array_get %s#2[%no] : !Held, i1
+  %t:2 = ryl.snoop.xact %e : !C
+  %u:3 = ryl.snoop.vr %e : !C
+  %a, %av = ryl.unwrap.vr %outer, %r : !Held
+  %g = vek.array_get %a[%no] : !Held, i1
+  %x, %xv = ryl.unwrap.vr %g, %r : i8
+  vek.output %x, %u#0, %u#1, %t#0, %s#0 : i8, i1, i1, i1, i1
+}
+vek.module @InSnoopedDataBackwards(input %d: i8, input %v: i1, input %w: i1, input %r: i1,
+                                   output x: i8, output valid: i1, output ready: i1, output t: i1, output outer: i1) {
+  %x, %xv = ryl.unwrap.vr %g, %r : i8
+  %g = vek.array_get %a[%no] : !Held, i1
+  %a, %av = ryl.unwrap.vr %outer, %r : !Held
+  %u:3 = ryl.snoop.vr %e : !C
+  %t:2 = ryl.snoop.xact %e : !C
+  %e = vek.array_get %s#2[%no] : !Held, i1
+  %s:3 = ryl.snoop.vr %outer : !ryl.channel<!Held>
+  %outer, %1 = ryl.wrap.vr %held, %w : !Held
+  %held = vek.array_create %inner : !C
+  %inner, %0 = ryl.wrap.vr %d, %v : i8
+  %no = vek.constant false
+  vek.output %x, %u#0, %u#1, %t#0, %s#0 : i8, i1, i1, i1, i1
+}
+
 // CHECK-LABEL: vek.module @IntoArray(
 // CHECK: %[[READY:.*]] = vek.array_get %out_ready
 // CHECK: vek.output %[[READY]], %{{.*}}, %{{.*}}, %[[READY]] :

@@ -306,7 +306,8 @@ namespace {
 struct RYLPortsPass : ryl::impl::LowerRYLPortsBase<RYLPortsPass> {
   void runOnOperation() override {
     ModuleOp top = getOperation();
-    if (failed(checkPureModules(top)) || failed(checkInstanceChannels(top)))
+    if (failed(checkPureModules(top)) || failed(checkInstanceChannels(top)) ||
+        failed(checkInputPortConsumers(top)))
       return signalPassFailure();
     if (failed(lookThroughChannelAliases(top)) ||
         failed(InterfacePortLowering(top).run()) ||

@@ -294,34 +294,6 @@ RYLPortConversionBuilder::build(vek::PortInfo port) {
   if (!protocol)
     return refuse("encountered unknown signaling standard on port '" +
                   port.name.getValue() + "'");
-  // The body reads an input port through one wrap per channel, which, like
-  // any channel, may have only one consumer.
-  if (Block *body = converter.getBody(); body && port.isInput()) {
-    auto emitError = [&](std::optional<uint64_t> index) {
-      InFlightDiagnostic diag = converter.getModule().emitOpError(
-          "channels must have at most one consumer");
-      Diagnostic &note = diag.attachNote(port.loc);
-      if (!array)
-        note << "the channel";
-      else if (index)
-        note << "the channel at index " << *index;
-      else
-        note << "the channels";
-      note << " of port '" << port.name.getValue() << "'";
-      return diag;
-    };
-    BlockArgument arg = body->getArgument(port.argNum);
-    if (array) {
-      if (failed(verifyArrayConsumers(arg, emitError)))
-        return failure();
-    } else if (auto consumers = ChannelType::getConsumers(arg);
-               consumers.size() > 1) {
-      InFlightDiagnostic diag = emitError(std::nullopt);
-      for (OpOperand &use : consumers)
-        diag.attachNote(use.getOwner()->getLoc()) << "channel used here";
-      return diag;
-    }
-  }
 
   bool needsWrap = port.isInput() ? converter.getBody() != nullptr
                                   : converter.hasInstances();
@@ -331,6 +303,67 @@ RYLPortConversionBuilder::build(vek::PortInfo port) {
   if (array)
     return {std::make_unique<ArrayChannelPort>(converter, port, *protocol)};
   return {std::make_unique<ScalarChannelPort>(converter, port, *protocol)};
+}
+
+//===----------------------------------------------------------------------===//
+// Consumers of input ports
+//===----------------------------------------------------------------------===//
+
+/// Checks `port`, an input of `module` that the lowering turns into wires, as
+/// `arg` reads it in the body. The body reads an input port through one wrap
+/// per channel, which, like any channel, may have only one consumer.
+static LogicalResult checkInputConsumers(Operation *module,
+                                         const vek::PortInfo &port,
+                                         BlockArgument arg, bool isArray) {
+  auto emitError = [&](std::optional<uint64_t> index) {
+    InFlightDiagnostic diag =
+        module->emitOpError("channels must have at most one consumer");
+    Diagnostic &note = diag.attachNote(port.loc);
+    if (!isArray)
+      note << "the channel";
+    else if (index)
+      note << "the channel at index " << *index;
+    else
+      note << "the channels";
+    note << " of port '" << port.name.getValue() << "'";
+    return diag;
+  };
+  if (isArray)
+    return verifyArrayConsumers(arg, emitError);
+  auto consumers = ChannelType::getConsumers(arg);
+  if (consumers.size() <= 1)
+    return success();
+  InFlightDiagnostic diag = emitError(std::nullopt);
+  for (OpOperand &use : consumers)
+    diag.attachNote(use.getOwner()->getLoc()) << "channel used here";
+  return diag;
+}
+
+LogicalResult ryl::detail::checkInputPortConsumers(ModuleOp top) {
+  LogicalResult result = success();
+  for (auto module : top.getOps<vek::VEKMutableModuleLike>()) {
+    Block *body = module.getBodyBlock();
+    if (!body)
+      continue;
+    for (const vek::PortInfo &port : module.getPortList()) {
+      if (!port.isInput())
+        continue;
+      // Only a port that the lowering turns into wires is read here; the
+      // others it keeps, or refuses for reasons of their own.
+      Type type = lookThroughChannelAliases(port.type);
+      auto array = dyn_cast<vek::ArrayType>(type);
+      auto channel =
+          dyn_cast<ChannelType>(array ? array.getElementType() : type);
+      if (!channel || !getProtocol(channel.getSignaling()) ||
+          (array && (!array.hasConstantSize() || array.getNumElements() == 0)))
+        continue;
+      if (failed(checkInputConsumers(module, port,
+                                     body->getArgument(port.argNum),
+                                     static_cast<bool>(array))))
+        result = failure();
+    }
+  }
+  return result;
 }
 
 //===----------------------------------------------------------------------===//

@@ -17,6 +17,13 @@ public:
   build(vek::PortInfo port) override;
 };
 
+/// Refuses each channel of an input port that the body of a module directly
+/// in `top` hands to more than one consumer, alone or in an array. It reads
+/// the bodies as written, before any port or instance changes: a port
+/// conversion rewrites the instances in the bodies of other modules, and with
+/// them how these read their ports.
+LogicalResult checkInputPortConsumers(mlir::ModuleOp top);
+
 /// Returns true if the port lowering changes or refuses a port of `type`: a
 /// channel, or an array that holds a channel at any depth. Any other port,
 /// a struct of channels or an array of bundles among them, keeps its type.

@@ -55,16 +55,21 @@ static StringRef getProducerName(Value channel) {
                 : StringRef();
 }
 
+/// Returns the `To<Consumer>From<Producer>` of the name of the interface
+/// instance that carries `channel`.
+static std::string getEndsPart(Value channel) {
+  std::string ends = getConsumerPart(channel);
+  if (StringRef producer = getProducerName(channel); !producer.empty())
+    ends += "From" + changeFirst(producer, llvm::toUpper);
+  return ends;
+}
+
 /// Names an interface instance `<type>To<Consumer>From<Producer>`.
-static std::string constructInstanceName(Value channel,
+static std::string constructInstanceName(StringRef ends,
                                          zov::InterfaceOp interface) {
   StringRef type =
       interface.getSymName().drop_front(RYLVEKBuilder::interfacePrefix.size());
-  std::string name =
-      changeFirst(type, llvm::toLower) + getConsumerPart(channel);
-  if (StringRef producer = getProducerName(channel); !producer.empty())
-    name += "From" + changeFirst(producer, llvm::toUpper);
-  return name;
+  return changeFirst(type, llvm::toLower) + ends.str();
 }
 
 //===----------------------------------------------------------------------===//
@@ -88,8 +93,10 @@ public:
 private:
   bool lowerModule(vek::VEKModuleExternOp module);
   LogicalResult checkInstance(vek::InstanceOp instance, vek::ModuleType type);
-  void lowerInstance(vek::InstanceOp instance, vek::VEKModuleExternOp module);
-  Value createInterfaceInstance(ImplicitLocOpBuilder &builder, Value channel);
+  void lowerInstance(vek::InstanceOp instance, vek::VEKModuleExternOp module,
+                     ArrayRef<std::string> names);
+  Value createInterfaceInstance(ImplicitLocOpBuilder &builder, Value channel,
+                                StringRef ends);
 
   Type getModportType(Type channel, StringRef modport) {
     return declarations.getOrConstructInterface(cast<ChannelType>(channel))
@@ -131,16 +138,31 @@ LogicalResult InterfacePortLowering::run() {
     return success();
 
   bool allMatch = true;
+  SmallVector<std::pair<vek::InstanceOp, vek::VEKModuleExternOp>> instances;
   top.walk([&](vek::InstanceOp instance) {
     vek::VEKModuleExternOp module =
         lowered.lookup(instance.getModuleNameAttr());
     if (!module || SymbolTable::getNearestSymbolTable(instance) != top)
       return;
     if (succeeded(checkInstance(instance, module.getModuleType())))
-      lowerInstance(instance, module);
+      instances.emplace_back(instance, module);
     else
       allMatch = false;
   });
+
+  // The names describe the design as written: each rewrite changes the users
+  // and producers of the channels that later ones would otherwise read, those
+  // of an instance that feeds itself included.
+  auto names = llvm::map_to_vector(instances, [](auto entry) {
+    SmallVector<std::string> ends;
+    for (Value value : llvm::concat<Value>(entry.first->getOperands(),
+                                           entry.first->getResults()))
+      ends.push_back(isa<ChannelType>(value.getType()) ? getEndsPart(value)
+                                                       : "");
+    return ends;
+  });
+  for (auto [entry, ends] : llvm::zip_equal(instances, names))
+    lowerInstance(entry.first, entry.second, ends);
   return success(allMatch);
 }
 
@@ -203,16 +225,19 @@ LogicalResult InterfacePortLowering::checkInstance(vek::InstanceOp instance,
 }
 
 Value InterfacePortLowering::createInterfaceInstance(
-    ImplicitLocOpBuilder &builder, Value channel) {
+    ImplicitLocOpBuilder &builder, Value channel, StringRef ends) {
   zov::InterfaceOp interface = declarations.getOrConstructInterface(
       cast<ChannelType>(channel.getType()));
   return zov::InterfaceInstanceOp::create(
       builder, interface.getInterfaceType(),
-      builder.getStringAttr(constructInstanceName(channel, interface)));
+      builder.getStringAttr(constructInstanceName(ends, interface)));
 }
 
+/// Rewrites `instance`, whose operands and then results carry the `names`
+/// read before any instance changed.
 void InterfacePortLowering::lowerInstance(vek::InstanceOp instance,
-                                          vek::VEKModuleExternOp module) {
+                                          vek::VEKModuleExternOp module,
+                                          ArrayRef<std::string> names) {
   ImplicitLocOpBuilder builder(instance.getLoc(), instance);
   auto getModport = [&](Value bus, Value channel, StringRef side) -> Value {
     return zov::GetModportOp::create(
@@ -220,22 +245,24 @@ void InterfacePortLowering::lowerInstance(vek::InstanceOp instance,
   };
 
   SmallVector<Value> operands(instance.getOperands());
-  for (Value &operand : operands) {
+  for (auto [operand, ends] : llvm::zip_first(operands, names)) {
     if (!isa<ChannelType>(operand.getType()))
       continue;
-    Value bus = createInterfaceInstance(builder, operand);
+    Value bus = createInterfaceInstance(builder, operand, ends);
     UnwrapZOVInterfaceOp::create(builder, operand,
                                  getModport(bus, operand, sink));
     operand = getModport(bus, operand, source);
   }
 
   SmallVector<Value> keptResults;
-  for (Value result : instance.getResults()) {
+  for (auto [result, ends] :
+       llvm::zip_equal(instance.getResults(),
+                       names.drop_front(instance.getNumOperands()))) {
     if (!isa<ChannelType>(result.getType())) {
       keptResults.push_back(result);
       continue;
     }
-    Value bus = createInterfaceInstance(builder, result);
+    Value bus = createInterfaceInstance(builder, result, ends);
     result.replaceAllUsesWith(WrapZOVInterfaceOp::create(
         builder, result.getType(), getModport(bus, result, source)));
     operands.push_back(getModport(bus, result, sink));
@@ -306,7 +333,8 @@ namespace {
 struct RYLPortsPass : ryl::impl::LowerRYLPortsBase<RYLPortsPass> {
   void runOnOperation() override {
     ModuleOp top = getOperation();
-    if (failed(checkPureModules(top)) || failed(checkInstanceChannels(top)))
+    if (failed(checkPureModules(top)) || failed(checkInstanceChannels(top)) ||
+        failed(checkInputPortConsumers(top)))
       return signalPassFailure();
     if (failed(lookThroughChannelAliases(top)) ||
         failed(InterfacePortLowering(top).run()) ||

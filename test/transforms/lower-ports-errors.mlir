@@ -161,3 +161,35 @@ vek.module @M(input %clk: !plim.clock, input %rst: i1) {
     %c = vek.instance "source" of @Source () -> (c: !ryl.channel<i8>)
   }
 }
+
+// -----
+
+// A port is checked as the design reads it, before the conversion of another
+// module rewrites the instances that read it. Here the instance reads the
+// whole array, and so does the get at an index that varies: one error for
+// all channels, whichever module comes first and whatever reads first.
+!Pair = !vek.array<!ryl.channel<i8>, 2>
+// expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
+// expected-note @+1 {{the channels of port 'a'}}
+vek.module @Top(input %a: !Pair, input %i: i1, output x: !ryl.channel<i8>) {
+  // expected-note @+1 {{channel used here}}
+  vek.instance "sub" of @Sub (a: !Pair = %a)
+  // expected-note @+1 {{channel used here}}
+  %x = vek.array_get %a[%i] : !Pair, i1
+  vek.output %x : !ryl.channel<i8>
+}
+vek.module @Sub(input %a: !Pair) {}
+
+// -----
+
+!Pair = !vek.array<!ryl.channel<i8>, 2>
+vek.module @Sub(input %a: !Pair) {}
+// expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
+// expected-note @+1 {{the channels of port 'a'}}
+vek.module @Top(input %a: !Pair, input %i: i1, output x: !ryl.channel<i8>) {
+  // expected-note @+1 {{channel used here}}
+  %x = vek.array_get %a[%i] : !Pair, i1
+  // expected-note @+1 {{channel used here}}
+  vek.instance "sub" of @Sub (a: !Pair = %a)
+  vek.output %x : !ryl.channel<i8>
+}

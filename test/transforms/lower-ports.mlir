@@ -139,6 +139,44 @@ vek.module @Unnamed(input %b: i8, input %ready: i1) {
 
 // -----
 
+// An interface instance is named after the channel's consumer and producer as
+// the design writes them, whichever instance is rewritten first: here both
+// ends of the channel between src and dst, written in either order, and the
+// channel of an instance that feeds itself.
+
+!C = !ryl.channel<i32>
+vek.module.extern @Source(output c: !C) attributes {ryl.bundle}
+vek.module.extern @Sink(input a: !C) attributes {ryl.bundle}
+vek.module.extern @Loop(input a: !C, output c: !C) attributes {ryl.bundle}
+
+// CHECK-LABEL: vek.module @SourceFirst(
+// CHECK: zov.interface_instance {name = "i32ToDstFromSrc"}
+// CHECK: zov.interface_instance {name = "i32ToDstFromSrc"}
+// CHECK-NOT: zov.interface_instance
+vek.module @SourceFirst() {
+  %c = vek.instance "src" of @Source () -> (c: !C)
+  vek.instance "dst" of @Sink (a: !C = %c) -> ()
+}
+
+// CHECK-LABEL: vek.module @SinkFirst(
+// CHECK: zov.interface_instance {name = "i32ToDstFromSrc"}
+// CHECK: zov.interface_instance {name = "i32ToDstFromSrc"}
+// CHECK-NOT: zov.interface_instance
+vek.module @SinkFirst() {
+  vek.instance "dst" of @Sink (a: !C = %c) -> ()
+  %c = vek.instance "src" of @Source () -> (c: !C)
+}
+
+// CHECK-LABEL: vek.module @Feedback(
+// CHECK: zov.interface_instance {name = "i32ToLoopFromLoop"}
+// CHECK: zov.interface_instance {name = "i32ToLoopFromLoop"}
+// CHECK-NOT: zov.interface_instance
+vek.module @Feedback() {
+  %c = vek.instance "loop" of @Loop (a: !C = %c) -> (c: !C)
+}
+
+// -----
+
 // A port behind an alias, or an array of them, is lowered as the channel that
 // the alias names. The declarations of the aliases go with them.
 

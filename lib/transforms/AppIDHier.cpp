@@ -50,13 +50,20 @@ struct RYLAppIDHierPass : ryl::impl::RYLAppIDHierBase<RYLAppIDHierPass> {
   void runOnOperation() override {
     AppIDIndex index(getOperation());
     HierarchyBuilder hierarchy(getOperation());
+    // A module's record comes up once for each instance that the hierarchy
+    // holds of the module; its verdict, and its error, is one for them all.
+    DenseMap<Operation *, bool> copyable;
     bool copied = true;
     auto visit = [&](AppIDPathAttr path, ArrayRef<Operation *> ops) {
       Block *block = hierarchy.getBlock(path, ops);
-      if (!isa<IsManifestData>(ops.back()))
+      Operation *record = ops.back();
+      if (!isa<IsManifestData>(record))
         return;
-      if (succeeded(checkCopyable(ops.back())))
-        block->push_back(ops.back()->clone());
+      auto [verdict, isNew] = copyable.try_emplace(record);
+      if (isNew)
+        verdict->second = succeeded(checkCopyable(record));
+      if (verdict->second)
+        block->push_back(record->clone());
       else
         copied = false;
     };

@@ -2,12 +2,15 @@
 
 #include "VEKPatterns.h"
 #include "korvo/gald/Ops.h"
+#include "llvm/ADT/MapVector.h"
 
 using namespace mlir;
 using namespace korvo;
 using namespace korvo::ryl;
 
 static constexpr StringLiteral romName = "__RYL_Manifest_ROM";
+static constexpr StringLiteral sinkModuleName = "Cosim_Manifest";
+static constexpr StringLiteral holderModuleName = "__RYLManifest";
 static constexpr unsigned romAddressWidth = 29;
 
 /// Returns the words of the ROM: the number of bytes, then the bytes, eight to
@@ -18,6 +21,15 @@ static SmallVector<int64_t> getRomWords(ArrayRef<uint8_t> bytes) {
   for (auto [i, byte] : llvm::enumerate(bytes))
     words[1 + i / 8] |= uint64_t(byte) << (i % 8 * 8);
   return words;
+}
+
+/// Returns the ports of the ROM: a clock, a word address and the word.
+static SmallVector<vek::PortInfo> getRomPorts(Builder &builder) {
+  return {vek::inputPort(builder.getStringAttr("clk"),
+                         builder.getType<plim::ClockType>()),
+          vek::inputPort(builder.getStringAttr("address"),
+                         builder.getIntegerType(romAddressWidth)),
+          vek::outputPort(builder.getStringAttr("data"), builder.getI64Type())};
 }
 
 static InFlightDiagnostic emitNameTaken(Operation *symbol, StringRef name) {
@@ -70,41 +82,20 @@ struct CosimManifestLowering : OpConversionPattern<CompressedManifestOp> {
 LogicalResult
 ManifestRomLowering::createRomModule(CompressedManifestOp op,
                                      ConversionPatternRewriter &rewriter) {
-  ArrayRef<uint8_t> bytes = op.getCompressedManifest().getData();
-  if (1 + llvm::divideCeil(bytes.size(), 8) > (uint64_t(1) << romAddressWidth))
-    return op.emitOpError("is too large for the manifest ROM");
-
   ImplicitLocOpBuilder builder(op.getLoc(), rewriter);
   Type word = builder.getI64Type();
-  vek::PortInfo ports[] = {
-      vek::inputPort(builder.getStringAttr("clk"),
-                     builder.getType<plim::ClockType>()),
-      vek::inputPort(builder.getStringAttr("address"),
-                     builder.getIntegerType(romAddressWidth)),
-      vek::outputPort(builder.getStringAttr("data"), word)};
+  SmallVector<vek::PortInfo> ports = getRomPorts(builder);
 
   // A design that reads the ROM declares it, and the real one takes its place
-  // under the instances that the design made for the declaration.
+  // under the instances that the design made for the declaration. The checks
+  // before the conversion leave one manifest in each module, so the only
+  // symbol of the name here is that declaration, as the design wrote it: no
+  // other manifest has built a ROM, or erased the declaration, which the
+  // conversion would still show until it ends.
   auto top = op->getParentOfType<ModuleOp>();
-  if (Operation *existing = top.lookupSymbol(romName)) {
-    auto declared = dyn_cast<vek::VEKModuleExternOp>(existing);
-    if (!declared) {
-      // The conversion reports `op`, which is no help if it has no location.
-      if (isa<UnknownLoc>(op.getLoc()))
-        emitNameTaken(existing, romName);
-      return rewriter.notifyMatchFailure(
-          op, "Found " + romName + " but it wasn't an VEKModuleExternOp");
-    }
-    auto romType = vek::ModuleType::get(
-        op.getContext(), llvm::map_to_vector(ports, [](vek::PortInfo port) {
-          return vek::ModulePort(port);
-        }));
-    if (declared.getModuleType() != romType)
-      return declared.emitOpError()
-             << "must have the ports of the manifest ROM, which takes its "
-                "place: "
-             << romType;
-    rewriter.eraseOp(existing);
+  if (Operation *declared = top.lookupSymbol(romName)) {
+    assert(isa<vek::VEKModuleExternOp>(declared) && "checked before");
+    rewriter.eraseOp(declared);
   }
 
   builder.setInsertionPointToStart(top.getBody());
@@ -114,7 +105,8 @@ ManifestRomLowering::createRomModule(CompressedManifestOp op,
   Value clk = body->getArgument(0), address = body->getArgument(1);
 
   builder.setInsertionPointToStart(body);
-  SmallVector<int64_t> words = getRomWords(bytes);
+  SmallVector<int64_t> words =
+      getRomWords(op.getCompressedManifest().getData());
   Value rom = createTable<zov::RegOp>(
       builder, vek::UnpackedArrayType::get(word, words.size()),
       builder.getI64ArrayAttr(words));
@@ -142,16 +134,11 @@ LogicalResult CosimManifestLowering::matchAndRewrite(
     CompressedManifestOp op, OpAdaptor,
     ConversionPatternRewriter &rewriter) const {
   ArrayRef<uint8_t> bytes = op.getCompressedManifest().getData();
-  if (bytes.size() > INT32_MAX)
-    return op.emitOpError("is too large for the cosimulation manifest module");
   auto top = op->getParentOfType<ModuleOp>();
-  StringAttr sinkName = rewriter.getStringAttr("Cosim_Manifest");
-  StringAttr holderName = rewriter.getStringAttr("__RYLManifest");
+  StringAttr sinkName = rewriter.getStringAttr(sinkModuleName);
+  StringAttr holderName = rewriter.getStringAttr(holderModuleName);
   if (failed(ManifestRomLowering::createRomModule(op, rewriter)))
     return failure();
-  for (StringAttr name : {sinkName, holderName})
-    if (Operation *existing = top.lookupSymbol(name))
-      return emitNameTaken(existing, name);
 
   ImplicitLocOpBuilder builder(op.getLoc(), rewriter);
   builder.setInsertionPointToEnd(top.getBody());
@@ -182,6 +169,99 @@ LogicalResult CosimManifestLowering::matchAndRewrite(
   rewriter.eraseOp(op);
   return success();
 }
+
+//===----------------------------------------------------------------------===//
+// Checks of the design as written
+//===----------------------------------------------------------------------===//
+
+/// Returns where to report `op`: at its own location or, as for the manifest
+/// that ryl-build-manifest adds, at that of its nearest ancestor that has one.
+/// The flag tells whether the location is the operation's own.
+static std::pair<Location, bool> getReportLoc(Operation *op) {
+  Operation *located = op;
+  while (isa<UnknownLoc>(located->getLoc()) && located->getParentOp())
+    located = located->getParentOp();
+  return {located->getLoc(), located == op};
+}
+
+/// Refuses a manifest after the first in the same module: each would build
+/// the ROM, under the one name that the design's readers know it by.
+static void emitSecondManifest(CompressedManifestOp second,
+                               CompressedManifestOp first) {
+  auto [loc, isOwn] = getReportLoc(second);
+  InFlightDiagnostic diag = emitError(loc)
+                            << "'" << second->getName() << "' op ";
+  if (!isOwn)
+    diag << "inside this operation, without a location of its own, ";
+  diag << "is a second manifest in the design, which has room for one "
+          "manifest ROM";
+  auto [firstLoc, isFirstOwn] = getReportLoc(first);
+  Diagnostic &note = diag.attachNote(firstLoc);
+  if (isFirstOwn)
+    note << "the first manifest is here";
+  else
+    note << "the first manifest, without a location of its own, is inside "
+            "this operation";
+}
+
+/// Checks what the lowering of the first manifest of `top` needs of the
+/// design: the names that it builds under, and room for its bytes.
+static LogicalResult checkManifest(CompressedManifestOp op, ModuleOp top,
+                                   bool cosim) {
+  uint64_t size = op.getCompressedManifest().getData().size();
+  if (1 + llvm::divideCeil(size, 8) > (uint64_t(1) << romAddressWidth))
+    return op.emitOpError("is too large for the manifest ROM");
+  if (cosim && size > INT32_MAX)
+    return op.emitOpError("is too large for the cosimulation manifest module");
+
+  if (Operation *existing = top.lookupSymbol(romName)) {
+    auto declared = dyn_cast<vek::VEKModuleExternOp>(existing);
+    if (!declared)
+      return emitNameTaken(existing, romName);
+    Builder builder(op.getContext());
+    auto romType = vek::ModuleType::get(
+        op.getContext(),
+        llvm::map_to_vector(getRomPorts(builder), [](vek::PortInfo port) {
+          return vek::ModulePort(port);
+        }));
+    if (declared.getModuleType() != romType)
+      return declared.emitOpError()
+             << "must have the ports of the manifest ROM, which takes its "
+                "place: "
+             << romType;
+  }
+  if (cosim)
+    for (StringRef name : {sinkModuleName, holderModuleName})
+      if (Operation *existing = top.lookupSymbol(name))
+        return emitNameTaken(existing, name);
+  return success();
+}
+
+LogicalResult ryl::detail::verifyManifests(ModuleOp design,
+                                           StringRef platform) {
+  if (platform != "fpga" && platform != "cosim")
+    return success();
+
+  // The first manifest of each module, in the order of the design as written.
+  llvm::MapVector<Operation *, CompressedManifestOp> firsts;
+  bool valid = true;
+  design->walk<WalkOrder::PreOrder>([&](CompressedManifestOp op) {
+    auto [first, isFirst] =
+        firsts.try_emplace(op->getParentOfType<ModuleOp>(), op);
+    if (!isFirst) {
+      emitSecondManifest(op, first->second);
+      valid = false;
+    }
+  });
+  for (auto [top, op] : firsts)
+    if (failed(checkManifest(op, cast<ModuleOp>(top), platform == "cosim")))
+      valid = false;
+  return success(valid);
+}
+
+//===----------------------------------------------------------------------===//
+// Patterns
+//===----------------------------------------------------------------------===//
 
 void ryl::detail::populateManifestPatterns(RewritePatternSet &patterns,
                                            StringRef platform) {

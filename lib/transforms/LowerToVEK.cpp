@@ -366,7 +366,8 @@ struct RYLtoVEKPass : ryl::impl::LowerRYLtoVEKBase<RYLtoVEKPass> {
     ModuleOp top = getOperation();
     if (failed(verifyServicesBuilt(top)) ||
         failed(verifyInterfaceHandshakes(top)) ||
-        failed(verifyInstancesHavePlace(top, platform)))
+        failed(verifyInstancesHavePlace(top, platform)) ||
+        failed(verifyManifests(top, platform)))
       return signalPassFailure();
     if (failed(foldBundles(top)) || failed(lowerStructures(top, platform)) ||
         failed(removeSnoops(top)))

@@ -13,7 +13,13 @@ namespace korvo::ryl::detail {
 void populateStructurePatterns(mlir::RewritePatternSet &patterns,
                                RYLVEKBuilder &declarations);
 
-/// Adds the lowering of the compressed manifest for `platform`.
+/// Checks that the compressed manifests of `design` can be lowered for
+/// `platform`, as the design is written: one in each module, and the names of
+/// what replaces it free.
+LogicalResult verifyManifests(mlir::ModuleOp design, StringRef platform);
+
+/// Adds the lowering of the compressed manifest for `platform`. The design
+/// must have passed `verifyManifests`.
 void populateManifestPatterns(mlir::RewritePatternSet &patterns,
                               StringRef platform);
 

@@ -1,4 +1,6 @@
 // RUN: ryl-opt %s --split-input-file --ryl-appid-hier=top=Top --verify-diagnostics
+// RUN: not ryl-opt %s --split-input-file --ryl-appid-hier=top=Top \
+// RUN:   --mlir-print-op-on-diagnostic=false 2>&1 | FileCheck %s --check-prefix=ONCE
 
 // A symbol that is no module does not count, and a note tells where the name
 // comes from.
@@ -76,6 +78,29 @@ vek.module @Inner() {
 // not use a value of the module.
 ryl.service.std.channel @Host
 vek.module @Top(input %clk: !plim.clock) {
+  // expected-error @+1 {{'ryl.manifest.service_impl' op cannot be copied into the AppID hierarchy: it uses a value from outside it}}
+  ryl.manifest.service_impl #ryl.appid<"host"> svc @Host by "cosim" with {} {
+    // expected-note @+1 {{used here}}
+    %0 = plim.from_clock %clk
+  }
+}
+
+// -----
+
+// However many times the hierarchy reaches the record, it is refused once: the
+// verifier above would take a repeat for the same error.
+vek.module @Top(input %clk: !plim.clock) {
+  vek.instance "a" of @Leaf (clk: !plim.clock = %clk) -> () {ryl.appid = #ryl.appid<"a">}
+  vek.instance "b" of @Leaf (clk: !plim.clock = %clk) -> () {ryl.appid = #ryl.appid<"b">}
+  vek.instance "c" of @Leaf (clk: !plim.clock = %clk) -> ()
+}
+ryl.service.std.channel @Host
+vek.module @Leaf(input %clk: !plim.clock) {
+  // ONCE: .mlir:[[# @LINE + 6]]:3: error: 'ryl.manifest.service_impl' op cannot be copied
+  // ONCE-NEXT: ryl.manifest.service_impl
+  // ONCE-NEXT: ^
+  // ONCE-NEXT: .mlir:[[# @LINE + 5]]:10: note: used here
+  // ONCE-NOT: {{[0-9]}}: error: 'ryl.manifest.service_impl' op cannot be copied
   // expected-error @+1 {{'ryl.manifest.service_impl' op cannot be copied into the AppID hierarchy: it uses a value from outside it}}
   ryl.manifest.service_impl #ryl.appid<"host"> svc @Host by "cosim" with {} {
     // expected-note @+1 {{used here}}

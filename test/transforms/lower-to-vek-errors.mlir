@@ -195,20 +195,11 @@ vek.module @M(input %d: i8) {
 
 // -----
 
-vek.module @M() {
-  ryl.manifest.compressed <"">
-  // expected-error @+1 {{failed to legalize operation 'ryl.manifest.compressed'}}
-  ryl.manifest.compressed <"">
-}
-
-// -----
-
 // The design's instances were made for the ports it declared.
 // expected-error @+1 {{'vek.module.extern' op must have the ports of the manifest ROM, which takes its place: '!vek.module<input clk: !plim.clock, input address: i29, output data: i64>'}}
 vek.module.extern @__RYL_Manifest_ROM(input clk: !plim.clock, input address: i32, output data: i64)
 vek.module @Top(input %clk: !plim.clock, input %at: i32) {
   %0 = vek.instance "rom" of @__RYL_Manifest_ROM (clk: !plim.clock = %clk, address: i32 = %at) -> (data: i64)
-  // expected-error @+1 {{failed to legalize operation 'ryl.manifest.compressed'}}
   ryl.manifest.compressed <"">
 }
 

@@ -314,7 +314,8 @@ RYLPortConversionBuilder::build(vek::PortInfo port) {
 /// per channel, which, like any channel, may have only one consumer.
 static LogicalResult checkInputConsumers(Operation *module,
                                          const vek::PortInfo &port,
-                                         BlockArgument arg, bool isArray) {
+                                         BlockArgument arg, bool isArray,
+                                         WrappedChannelCheck &channels) {
   auto emitError = [&](std::optional<uint64_t> index) {
     InFlightDiagnostic diag =
         module->emitOpError("channels must have at most one consumer");
@@ -330,17 +331,12 @@ static LogicalResult checkInputConsumers(Operation *module,
   };
   if (isArray)
     return verifyArrayConsumers(arg, emitError);
-  auto consumers = ChannelType::getConsumers(arg);
-  if (consumers.size() <= 1)
-    return success();
-  InFlightDiagnostic diag = emitError(std::nullopt);
-  for (OpOperand &use : consumers)
-    diag.attachNote(use.getOwner()->getLoc()) << "channel used here";
-  return diag;
+  return channels.check(arg, [&] { return emitError(std::nullopt); });
 }
 
 LogicalResult ryl::detail::checkInputPortConsumers(ModuleOp top) {
   LogicalResult result = success();
+  WrappedChannelCheck channels;
   for (auto module : top.getOps<vek::VEKMutableModuleLike>()) {
     Block *body = module.getBodyBlock();
     if (!body)
@@ -359,7 +355,7 @@ LogicalResult ryl::detail::checkInputPortConsumers(ModuleOp top) {
         continue;
       if (failed(checkInputConsumers(module, port,
                                      body->getArgument(port.argNum),
-                                     static_cast<bool>(array))))
+                                     static_cast<bool>(array), channels)))
         result = failure();
     }
   }

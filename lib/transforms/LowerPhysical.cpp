@@ -302,9 +302,7 @@ static LogicalResult checkDesign(ModuleOp top) {
       }
     } else if (auto fifo = dyn_cast<FIFOOp>(op)) {
       if (fifo.getType().getSignaling() == ChannelSignaling::ValidReady &&
-          failed(channels.check(fifo.getOutput(), [&] {
-            return fifo.emitOpError("channels must have at most one consumer");
-          })))
+          failed(channels.check(fifo->getResult(0))))
         result = failure();
     }
   });

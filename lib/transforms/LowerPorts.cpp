@@ -308,10 +308,12 @@ static LogicalResult checkPureModules(ModuleOp top) {
 
 /// Refuses each instance whose channel ports cannot be lowered where it stands,
 /// and each channel that an instance hands out to several consumers, alone or
-/// in an array. The lowering puts a wrap where each of the instance's channels
-/// was, and a wrap's channel, like any other, may have only one consumer.
+/// in an array, or that goes into an array whose element has several. The
+/// lowering puts a wrap where each of the instance's channels was, and a
+/// wrap's channel, like any other, may have only one consumer.
 static LogicalResult checkInstanceChannels(ModuleOp top) {
   LogicalResult result = success();
+  WrappedChannelCheck channels;
   top.walk([&](vek::InstanceOp instance) {
     // The handshake of a channel runs both ways between the instance and its
     // neighbours, which only a graph region, such as a module's body, allows.
@@ -322,8 +324,8 @@ static LogicalResult checkInstanceChannels(ModuleOp top) {
       result = failure();
       return;
     }
-    for (OpResult channels : instance->getResults())
-      if (failed(verifyChannelConsumers(channels)))
+    for (OpResult output : instance->getResults())
+      if (failed(channels.check(output)))
         result = failure();
   });
   return result;

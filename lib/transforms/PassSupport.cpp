@@ -119,6 +119,15 @@ WrappedChannelCheck::check(Value channel,
   return success();
 }
 
+LogicalResult WrappedChannelCheck::check(OpResult result) {
+  if (!vek::type_isa<ChannelType>(result.getType()))
+    return verifyChannelConsumers(result);
+  return check(result, [&] {
+    return result.getOwner()->emitOpError(
+        "channels must have at most one consumer");
+  });
+}
+
 LogicalResult verifyBundleUses(Value bundle, Operation *at) {
   if (bundle.hasOneUse())
     return success();

@@ -75,6 +75,11 @@ public:
   LogicalResult check(Value channel,
                       function_ref<mlir::InFlightDiagnostic()> emitError);
 
+  /// Checks `result`, a channel or an array of channels, behind aliases too,
+  /// with the error at its operation, as `verifyChannelConsumers` does. Other
+  /// values pass.
+  LogicalResult check(mlir::OpResult result);
+
 private:
   DenseMap<Operation *, std::optional<ArrayConsumers>> arrays;
 };

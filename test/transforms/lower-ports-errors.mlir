@@ -193,3 +193,38 @@ vek.module @Top(input %a: !Pair, input %i: i1, output x: !ryl.channel<i8>) {
   vek.instance "sub" of @Sub (a: !Pair = %a)
   vek.output %x : !ryl.channel<i8>
 }
+
+// -----
+
+// The wrap that takes the place of a channel, from an instance or a port, puts
+// it into the array, whose element may have only one consumer too.
+!One = !vek.array<!ryl.channel<i8>, 1>
+vek.module.extern @Source(output c: !ryl.channel<i8>)
+vek.module @M(output x: !ryl.channel<i8>, output y: !ryl.channel<i8>) {
+  // expected-note @+1 {{channel used here}}
+  %x = vek.array_get %array[%zero] : !One, i1
+  // expected-note @+1 {{channel used here}}
+  %y = vek.array_get %array[%zero] : !One, i1
+  // expected-note @+1 {{the channel at index 0}}
+  %array = vek.array_create %c : !ryl.channel<i8>
+  // expected-error @+1 {{'vek.instance' op channels must have at most one consumer}}
+  %c = vek.instance "source" of @Source () -> (c: !ryl.channel<i8>)
+  %zero = vek.constant 0 : i1
+  vek.output %x, %y : !ryl.channel<i8>, !ryl.channel<i8>
+}
+
+// -----
+
+!One = !vek.array<!ryl.channel<i8>, 1>
+// expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
+// expected-note @+1 {{the channel of port 'c'}}
+vek.module @M(input %c: !ryl.channel<i8>, output x: !ryl.channel<i8>, output y: !ryl.channel<i8>) {
+  // expected-note @+1 {{channel used here}}
+  %x = vek.array_get %array[%zero] : !One, i1
+  // expected-note @+1 {{channel used here}}
+  %y = vek.array_get %array[%zero] : !One, i1
+  // expected-note @+1 {{the channel at index 0}}
+  %array = vek.array_create %c : !ryl.channel<i8>
+  %zero = vek.constant 0 : i1
+  vek.output %x, %y : !ryl.channel<i8>, !ryl.channel<i8>
+}

@@ -3,6 +3,7 @@ what the driver printed and whether an error pointed into that chunk."""
 
 import re
 import subprocess
+import sys
 import tempfile
 
 SPLIT = "// -----\n"
@@ -46,3 +47,21 @@ def run_each(opt, chunks, flags):
         return results or [None] * len(chunks)
     half = len(chunks) // 2
     return run_each(opt, chunks[:half], flags) + run_each(opt, chunks[half:], flags)
+
+
+def tally(results, faults=()):
+    """Adds up pairs of (runs, faults) into one, after the `faults` given."""
+    runs, found = 0, list(faults)
+    for count, more in results:
+        runs += count
+        found += more
+    return runs, found
+
+
+def report(runs, faults):
+    """Prints each fault and the closing count of `runs`, then exits, failing
+    if there is a fault."""
+    for fault in faults:
+        print(fault)
+    print(f"{runs - len(faults)} passed, {len(faults)} failed")
+    sys.exit(bool(faults))

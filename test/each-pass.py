@@ -13,7 +13,7 @@ import pathlib
 import re
 import sys
 
-from chunks import SPLIT, run_each
+from chunks import SPLIT, report, run_each, tally
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OPT = sys.argv[1] if len(sys.argv) > 1 else "ryl-opt"
@@ -70,15 +70,8 @@ def check(path, name):
 def main():
     inputs = sorted([*ROOT.glob("test/**/*.mlir"), *ROOT.glob("examples/**/*.mlir")])
     jobs = [(path, name) for path in inputs for name in PASSES]
-    runs, faults = 0, []
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
-        for count, found in pool.map(lambda job: check(*job), jobs):
-            runs += count
-            faults += found
-    for fault in faults:
-        print(fault)
-    print(f"{runs - len(faults)} passed, {len(faults)} failed")
-    sys.exit(bool(faults))
+        report(*tally(pool.map(lambda job: check(*job), jobs)))
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@ import re
 import runpy
 import sys
 
-from chunks import SPLIT, run_each
+from chunks import SPLIT, report, run_each, tally
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OPT = sys.argv[1] if len(sys.argv) > 1 else "ryl-opt"
@@ -194,14 +194,7 @@ def main():
             for run in range(runs)
             if cases
         ]
-        checked = 0
-        for count, found in pool.map(lambda job: check(*job), jobs):
-            checked += count
-            faults += found
-    for fault in faults:
-        print(fault)
-    print(f"{checked - len(faults)} passed, {len(faults)} failed")
-    sys.exit(bool(faults))
+        report(*tally(pool.map(lambda job: check(*job), jobs), faults))
 
 
 if __name__ == "__main__":

@@ -189,10 +189,12 @@ static std::pair<Location, bool> getReportLoc(Operation *op) {
 static void emitSecondManifest(CompressedManifestOp second,
                                CompressedManifestOp first) {
   auto [loc, isOwn] = getReportLoc(second);
-  InFlightDiagnostic diag = emitError(loc)
-                            << "'" << second->getName() << "' op ";
+  InFlightDiagnostic diag = emitError(loc);
   if (!isOwn)
-    diag << "inside this operation, without a location of its own, ";
+    diag << "a '" << second->getName()
+         << "' op in this operation, without a location of its own, ";
+  else
+    diag << "'" << second->getName() << "' op ";
   diag << "is a second manifest in the design, which has room for one "
           "manifest ROM";
   auto [firstLoc, isFirstOwn] = getReportLoc(first);

@@ -18,7 +18,7 @@
 
 // The design's manifest is the first, and the added one the second.
 vek.module.extern @E()
-// expected-error @+1 {{'ryl.manifest.compressed' op inside this operation, without a location of its own, is a second manifest in the design, which has room for one manifest ROM}}
+// expected-error @+1 {{a 'ryl.manifest.compressed' op in this operation, without a location of its own, is a second manifest in the design, which has room for one manifest ROM}}
 vek.module @Top() {
   vek.instance "e" of @E () {ryl.appid = #ryl.appid<"e">}
   // expected-note @+1 {{the first manifest is here}}

@@ -1,5 +1,6 @@
 //===- LowerManifest.cpp - The compressed manifest as hardware ------------===//
 
+#include "PassSupport.h"
 #include "VEKPatterns.h"
 #include "korvo/gald/Ops.h"
 #include "llvm/ADT/MapVector.h"
@@ -174,32 +175,20 @@ LogicalResult CosimManifestLowering::matchAndRewrite(
 // Checks of the design as written
 //===----------------------------------------------------------------------===//
 
-/// Returns where to report `op`: at its own location or, as for the manifest
-/// that ryl-build-manifest adds, at that of its nearest ancestor that has one.
-/// The flag tells whether the location is the operation's own.
-static std::pair<Location, bool> getReportLoc(Operation *op) {
-  Operation *located = op;
-  while (isa<UnknownLoc>(located->getLoc()) && located->getParentOp())
-    located = located->getParentOp();
-  return {located->getLoc(), located == op};
-}
-
 /// Refuses a manifest after the first in the same module: each would build
 /// the ROM, under the one name that the design's readers know it by.
 static void emitSecondManifest(CompressedManifestOp second,
                                CompressedManifestOp first) {
-  auto [loc, isOwn] = getReportLoc(second);
-  InFlightDiagnostic diag = emitError(loc);
-  if (!isOwn)
+  InFlightDiagnostic diag = emitError(ryl::detail::getReportLoc(second));
+  if (isa<UnknownLoc>(second->getLoc()))
     diag << "a '" << second->getName()
          << "' op in this operation, without a location of its own, ";
   else
     diag << "'" << second->getName() << "' op ";
   diag << "is a second manifest in the design, which has room for one "
           "manifest ROM";
-  auto [firstLoc, isFirstOwn] = getReportLoc(first);
-  Diagnostic &note = diag.attachNote(firstLoc);
-  if (isFirstOwn)
+  Diagnostic &note = diag.attachNote(ryl::detail::getReportLoc(first));
+  if (!isa<UnknownLoc>(first->getLoc()))
     note << "the first manifest is here";
   else
     note << "the first manifest, without a location of its own, is inside "

@@ -197,14 +197,9 @@ static LogicalResult verifyInstancesHavePlace(ModuleOp top,
     const char *placed = getPlacedInstance(op, platform);
     if (!placed)
       return WalkResult::advance();
-    // What ryl-build-manifest adds has no location; an ancestor may have one.
-    Location loc = op->getLoc();
-    for (Operation *parent = op->getParentOp(); isa<UnknownLoc>(loc) && parent;
-         parent = parent->getParentOp())
-      loc = parent->getLoc();
-    emitError(loc) << "'" << op->getName()
-                   << "' op must stand inside a module, where " << placed
-                   << " goes";
+    emitError(getReportLoc(op))
+        << "'" << op->getName() << "' op must stand inside a module, where "
+        << placed << " goes";
     return ++numErrors < maxErrors ? WalkResult::advance()
                                    : WalkResult::interrupt();
   });

@@ -152,6 +152,12 @@ Value createBit(OpBuilder &builder, Location loc, bool value) {
   return vek::ConstantOp::create(builder, loc, builder.getBoolAttr(value));
 }
 
+Location getReportLoc(Operation *op) {
+  while (isa<UnknownLoc>(op->getLoc()) && op->getParentOp())
+    op = op->getParentOp();
+  return op->getLoc();
+}
+
 bool containsOp(Operation *top, function_ref<bool(Operation *)> test) {
   auto visit = [&](Operation *op) {
     return test(op) ? WalkResult::interrupt() : WalkResult::advance();

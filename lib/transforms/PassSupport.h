@@ -98,6 +98,10 @@ bool holdsChannel(Type type);
 
 Value createBit(OpBuilder &builder, Location loc, bool value);
 
+/// Returns the location of `op` or, where it has none, as for what
+/// ryl-build-manifest adds, that of its nearest ancestor that has one.
+Location getReportLoc(Operation *op);
+
 /// Returns true if `top` or an operation in it satisfies `test`. A pass that
 /// finds nothing to do and says so spares the design a run of the verifier.
 bool containsOp(Operation *top, function_ref<bool(Operation *)> test);

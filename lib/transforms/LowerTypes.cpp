@@ -251,17 +251,18 @@ static LogicalResult convertTypes(ModuleOp top, const TypeConverter &converter,
 }
 
 namespace {
-/// Cancels an unwrap against the wrap that it reads, as the wrap's own
-/// canonicalization does from the other side.
+/// Cancels an unwrap against the wrap that it reads, through the unwrap's
+/// fold, as the wrap's own canonicalization does from the other side.
 struct UnwrapOfWrap : OpRewritePattern<UnwrapWindow> {
   using OpRewritePattern::OpRewritePattern;
 
   LogicalResult matchAndRewrite(UnwrapWindow op,
                                 PatternRewriter &rewriter) const override {
-    auto wrap = op.getWindow().getDefiningOp<WrapWindow>();
-    if (!wrap || wrap.getFrame() == op.getFrame())
+    SmallVector<OpFoldResult, 1> folded;
+    if (failed(op->fold(folded)) || folded.size() != 1 ||
+        !isa<Value>(folded.front()))
       return failure();
-    rewriter.replaceOp(op, wrap.getFrame());
+    rewriter.replaceOp(op, cast<Value>(folded.front()));
     return success();
   }
 };

@@ -55,21 +55,17 @@ static StringRef getProducerName(Value channel) {
                 : StringRef();
 }
 
-/// Returns the `To<Consumer>From<Producer>` of the name of the interface
-/// instance that carries `channel`.
-static std::string getEndsPart(Value channel) {
-  std::string ends = getConsumerPart(channel);
-  if (StringRef producer = getProducerName(channel); !producer.empty())
-    ends += "From" + changeFirst(producer, llvm::toUpper);
-  return ends;
-}
-
-/// Names an interface instance `<type>To<Consumer>From<Producer>`.
-static std::string constructInstanceName(StringRef ends,
+/// Names an interface instance `<type>To<Consumer>From<Producer>`, after the
+/// users and the producer that `channel` has at the moment.
+static std::string constructInstanceName(Value channel,
                                          zov::InterfaceOp interface) {
   StringRef type =
       interface.getSymName().drop_front(RYLVEKBuilder::interfacePrefix.size());
-  return changeFirst(type, llvm::toLower) + ends.str();
+  std::string name =
+      changeFirst(type, llvm::toLower) + getConsumerPart(channel);
+  if (StringRef producer = getProducerName(channel); !producer.empty())
+    name += "From" + changeFirst(producer, llvm::toUpper);
+  return name;
 }
 
 //===----------------------------------------------------------------------===//
@@ -93,10 +89,8 @@ public:
 private:
   bool lowerModule(vek::VEKModuleExternOp module);
   LogicalResult checkInstance(vek::InstanceOp instance, vek::ModuleType type);
-  void lowerInstance(vek::InstanceOp instance, vek::VEKModuleExternOp module,
-                     ArrayRef<std::string> names);
-  Value createInterfaceInstance(ImplicitLocOpBuilder &builder, Value channel,
-                                StringRef ends);
+  void lowerInstance(vek::InstanceOp instance, vek::VEKModuleExternOp module);
+  Value createInterfaceInstance(ImplicitLocOpBuilder &builder, Value channel);
 
   Type getModportType(Type channel, StringRef modport) {
     return declarations.getOrConstructInterface(cast<ChannelType>(channel))
@@ -150,19 +144,11 @@ LogicalResult InterfacePortLowering::run() {
       allMatch = false;
   });
 
-  // The names describe the design as written: each rewrite changes the users
-  // and producers of the channels that later ones would otherwise read, those
-  // of an instance that feeds itself included.
-  auto names = llvm::map_to_vector(instances, [](auto entry) {
-    SmallVector<std::string> ends;
-    for (Value value : llvm::concat<Value>(entry.first->getOperands(),
-                                           entry.first->getResults()))
-      ends.push_back(isa<ChannelType>(value.getType()) ? getEndsPart(value)
-                                                       : "");
-    return ends;
-  });
-  for (auto [entry, ends] : llvm::zip_equal(instances, names))
-    lowerInstance(entry.first, entry.second, ends);
+  // Each instance is named as it is rebuilt, in the order of the walk, so
+  // that a channel between two rebuilt instances takes its name from the
+  // wrap or unwrap that the first rebuild put at its other end.
+  for (auto [instance, module] : instances)
+    lowerInstance(instance, module);
   return success(allMatch);
 }
 
@@ -225,19 +211,16 @@ LogicalResult InterfacePortLowering::checkInstance(vek::InstanceOp instance,
 }
 
 Value InterfacePortLowering::createInterfaceInstance(
-    ImplicitLocOpBuilder &builder, Value channel, StringRef ends) {
+    ImplicitLocOpBuilder &builder, Value channel) {
   zov::InterfaceOp interface = declarations.getOrConstructInterface(
       cast<ChannelType>(channel.getType()));
   return zov::InterfaceInstanceOp::create(
       builder, interface.getInterfaceType(),
-      builder.getStringAttr(constructInstanceName(ends, interface)));
+      builder.getStringAttr(constructInstanceName(channel, interface)));
 }
 
-/// Rewrites `instance`, whose operands and then results carry the `names`
-/// read before any instance changed.
 void InterfacePortLowering::lowerInstance(vek::InstanceOp instance,
-                                          vek::VEKModuleExternOp module,
-                                          ArrayRef<std::string> names) {
+                                          vek::VEKModuleExternOp module) {
   ImplicitLocOpBuilder builder(instance.getLoc(), instance);
   auto getModport = [&](Value bus, Value channel, StringRef side) -> Value {
     return zov::GetModportOp::create(
@@ -245,24 +228,22 @@ void InterfacePortLowering::lowerInstance(vek::InstanceOp instance,
   };
 
   SmallVector<Value> operands(instance.getOperands());
-  for (auto [operand, ends] : llvm::zip_first(operands, names)) {
+  for (Value &operand : operands) {
     if (!isa<ChannelType>(operand.getType()))
       continue;
-    Value bus = createInterfaceInstance(builder, operand, ends);
+    Value bus = createInterfaceInstance(builder, operand);
     UnwrapZOVInterfaceOp::create(builder, operand,
                                  getModport(bus, operand, sink));
     operand = getModport(bus, operand, source);
   }
 
   SmallVector<Value> keptResults;
-  for (auto [result, ends] :
-       llvm::zip_equal(instance.getResults(),
-                       names.drop_front(instance.getNumOperands()))) {
+  for (Value result : instance.getResults()) {
     if (!isa<ChannelType>(result.getType())) {
       keptResults.push_back(result);
       continue;
     }
-    Value bus = createInterfaceInstance(builder, result, ends);
+    Value bus = createInterfaceInstance(builder, result);
     result.replaceAllUsesWith(WrapZOVInterfaceOp::create(
         builder, result.getType(), getModport(bus, result, source)));
     operands.push_back(getModport(bus, result, sink));

@@ -139,10 +139,11 @@ vek.module @Unnamed(input %b: i8, input %ready: i1) {
 
 // -----
 
-// An interface instance is named after the channel's consumer and producer as
-// the design writes them, whichever instance is rewritten first: here both
-// ends of the channel between src and dst, written in either order, and the
-// channel of an instance that feeds itself.
+// Each interface instance is named as its instance is rebuilt, in the order of
+// the body: by then an earlier rebuild may have put an interface wrap or unwrap,
+// which names nothing, at the other end of the channel. So the channel between
+// src and dst names both ends for the instance rebuilt first and one end for the
+// other, and so does the channel of an instance that feeds itself.
 
 !C = !ryl.channel<i32>
 vek.module.extern @Source(output c: !C) attributes {ryl.bundle}
@@ -150,8 +151,16 @@ vek.module.extern @Sink(input a: !C) attributes {ryl.bundle}
 vek.module.extern @Loop(input a: !C, output c: !C) attributes {ryl.bundle}
 
 // CHECK-LABEL: vek.module @SourceFirst(
-// CHECK: zov.interface_instance {name = "i32ToDstFromSrc"}
-// CHECK: zov.interface_instance {name = "i32ToDstFromSrc"}
+// CHECK: %[[OUT:.*]] = zov.interface_instance {name = "i32ToDstFromSrc"}
+// CHECK: %[[OUT_SRC:.*]] = zov.get_modport %[[OUT]] {{.*}}@source>
+// CHECK: %[[C:.*]] = ryl.wrap.iface %[[OUT_SRC]]
+// CHECK: %[[OUT_SINK:.*]] = zov.get_modport %[[OUT]] {{.*}}@sink>
+// CHECK: vek.instance "src" of @Source (c: {{.*}} = %[[OUT_SINK]])
+// CHECK: %[[IN:.*]] = zov.interface_instance {name = "i32ToDst"}
+// CHECK: %[[IN_SINK:.*]] = zov.get_modport %[[IN]] {{.*}}@sink>
+// CHECK: ryl.unwrap.iface %[[C]] into %[[IN_SINK]]
+// CHECK: %[[IN_SRC:.*]] = zov.get_modport %[[IN]] {{.*}}@source>
+// CHECK: vek.instance "dst" of @Sink (a: {{.*}} = %[[IN_SRC]])
 // CHECK-NOT: zov.interface_instance
 vek.module @SourceFirst() {
   %c = vek.instance "src" of @Source () -> (c: !C)
@@ -159,8 +168,16 @@ vek.module @SourceFirst() {
 }
 
 // CHECK-LABEL: vek.module @SinkFirst(
-// CHECK: zov.interface_instance {name = "i32ToDstFromSrc"}
-// CHECK: zov.interface_instance {name = "i32ToDstFromSrc"}
+// CHECK: %[[IN:.*]] = zov.interface_instance {name = "i32ToDstFromSrc"}
+// CHECK: %[[IN_SINK:.*]] = zov.get_modport %[[IN]] {{.*}}@sink>
+// CHECK: ryl.unwrap.iface %[[C:.*]] into %[[IN_SINK]]
+// CHECK: %[[IN_SRC:.*]] = zov.get_modport %[[IN]] {{.*}}@source>
+// CHECK: vek.instance "dst" of @Sink (a: {{.*}} = %[[IN_SRC]])
+// CHECK: %[[OUT:.*]] = zov.interface_instance {name = "i32FromSrc"}
+// CHECK: %[[OUT_SRC:.*]] = zov.get_modport %[[OUT]] {{.*}}@source>
+// CHECK: %[[C]] = ryl.wrap.iface %[[OUT_SRC]]
+// CHECK: %[[OUT_SINK:.*]] = zov.get_modport %[[OUT]] {{.*}}@sink>
+// CHECK: vek.instance "src" of @Source (c: {{.*}} = %[[OUT_SINK]])
 // CHECK-NOT: zov.interface_instance
 vek.module @SinkFirst() {
   vek.instance "dst" of @Sink (a: !C = %c) -> ()
@@ -168,8 +185,15 @@ vek.module @SinkFirst() {
 }
 
 // CHECK-LABEL: vek.module @Feedback(
-// CHECK: zov.interface_instance {name = "i32ToLoopFromLoop"}
-// CHECK: zov.interface_instance {name = "i32ToLoopFromLoop"}
+// CHECK: %[[IN:.*]] = zov.interface_instance {name = "i32ToLoopFromLoop"}
+// CHECK: %[[IN_SINK:.*]] = zov.get_modport %[[IN]] {{.*}}@sink>
+// CHECK: ryl.unwrap.iface %[[C:.*]] into %[[IN_SINK]]
+// CHECK: %[[IN_SRC:.*]] = zov.get_modport %[[IN]] {{.*}}@source>
+// CHECK: %[[OUT:.*]] = zov.interface_instance {name = "i32FromLoop"}
+// CHECK: %[[OUT_SRC:.*]] = zov.get_modport %[[OUT]] {{.*}}@source>
+// CHECK: %[[C]] = ryl.wrap.iface %[[OUT_SRC]]
+// CHECK: %[[OUT_SINK:.*]] = zov.get_modport %[[OUT]] {{.*}}@sink>
+// CHECK: vek.instance "loop" of @Loop (a: {{.*}} = %[[IN_SRC]], c: {{.*}} = %[[OUT_SINK]])
 // CHECK-NOT: zov.interface_instance
 vek.module @Feedback() {
   %c = vek.instance "loop" of @Loop (a: !C = %c) -> (c: !C)

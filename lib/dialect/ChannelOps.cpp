@@ -174,6 +174,193 @@ LogicalResult ryl::detail::verifyElementConsumers(
   return diag;
 }
 
+//===----------------------------------------------------------------------===//
+// Readers through carriers
+//===----------------------------------------------------------------------===//
+
+/// Returns true if `op` is a cast that folds to its input, once the aliases
+/// that it casts between are looked through.
+static bool isSameTypeCast(Operation *op) {
+  auto cast = dyn_cast<vek::BitcastOp>(op);
+  if (!cast || op->getNumOperands() != 1 || op->getNumResults() != 1 ||
+      cast.getInput() == cast.getResult())
+    return false;
+  if (cast.getInput().getType() == cast.getType())
+    return true;
+  AttrTypeReplacer replacer;
+  replacer.addReplacement([](vek::TypeAliasType alias) -> Type {
+    return alias.getCanonicalType();
+  });
+  return replacer.replace(cast.getInput().getType()) ==
+         replacer.replace(cast.getType());
+}
+
+static bool isArrayCreate(Operation *op) {
+  return isa<vek::ArrayCreateOp>(op) && op->getNumResults() == 1;
+}
+
+/// Returns the index of the element that a get at a constant index takes, or
+/// none if the get may read any element.
+static std::optional<uint64_t> getReadElement(Operation *get) {
+  if (get->getNumOperands() != 2 || get->getNumResults() != 1)
+    return std::nullopt;
+  auto type = vek::type_dyn_cast<vek::ArrayType>(get->getOperand(0).getType());
+  std::optional<APInt> index = getConstantIndex(get->getOperand(1));
+  if (!type || !index || index->getActiveBits() > 64 ||
+      (type.hasConstantSize() && index->uge(type.getNumElements())))
+    return std::nullopt;
+  return index->getZExtValue();
+}
+
+const ryl::detail::CarriedReaders::Paths &
+ryl::detail::CarriedReaders::find(Value value) {
+  // A loop of carriers, which no channel enters from outside, is met here
+  // while its readers are still being found, and adds none.
+  auto [entry, isNew] = found.try_emplace(value, nullptr);
+  if (!isNew)
+    return *entry->second;
+  entry->second = std::make_unique<Paths>();
+
+  Paths paths;
+  auto add = [&](ArrayRef<uint64_t> prefix, const Paths &from,
+                 std::optional<uint64_t> skip = std::nullopt) {
+    for (auto &[path, readers] : from) {
+      ArrayRef<uint64_t> rest = path;
+      if (skip) {
+        // Only what reads the whole array, or the element that `value` is,
+        // reads `value`.
+        if (!rest.empty() && rest.front() != *skip)
+          continue;
+        rest = rest.drop_front(std::min<size_t>(1, rest.size()));
+      }
+      SmallVector<uint64_t, 2> key(prefix);
+      key.append(rest.begin(), rest.end());
+      llvm::append_range(paths[key], readers);
+    }
+  };
+  for (OpOperand &use : ChannelType::getConsumers(value)) {
+    Operation *user = use.getOwner();
+    if (isSameTypeCast(user)) {
+      add({}, find(user->getResult(0)));
+      continue;
+    }
+    if (isArrayCreate(user)) {
+      uint64_t index = user->getNumOperands() - 1 - use.getOperandNumber();
+      add({}, find(user->getResult(0)), index);
+      continue;
+    }
+    if (isa<vek::ArrayGetOp>(user) && use.getOperandNumber() == 0) {
+      if (std::optional<uint64_t> index = getReadElement(user)) {
+        add(*index, find(user->getResult(0)));
+        continue;
+      }
+    }
+    paths[{}].push_back(user);
+  }
+
+  // The finds above may have grown the table, but not moved this entry's
+  // paths, which it owns.
+  Paths &result = *found.find(value)->second;
+  result = std::move(paths);
+  return result;
+}
+
+SmallVector<Operation *>
+ryl::detail::CarriedReaders::get(Value value, ArrayRef<uint64_t> path) {
+  // A reader of the channel at `path` reads it, or an array around it.
+  const Paths &paths = find(value);
+  SmallVector<Operation *> readers;
+  for (size_t depth = 0; depth <= path.size(); ++depth) {
+    auto at = paths.find(SmallVector<uint64_t, 2>(path.take_front(depth)));
+    if (at != paths.end())
+      llvm::append_range(readers, at->second);
+  }
+  return readers;
+}
+
+SmallVector<uint64_t>
+ryl::detail::CarriedReaders::getReadElements(Value array) {
+  SmallVector<uint64_t> indices;
+  for (auto &[path, readers] : find(array))
+    if (!path.empty() && (indices.empty() || indices.back() != path.front()))
+      indices.push_back(path.front());
+  return indices;
+}
+
+SmallVector<OpOperand *> ryl::detail::getDirectConsumers(Value channel) {
+  SmallVector<OpOperand *> consumers;
+  SmallVector<Value> values = {channel};
+  DenseSet<Value> seen = {channel};
+  while (!values.empty()) {
+    for (OpOperand &use : ChannelType::getConsumers(values.pop_back_val())) {
+      Operation *user = use.getOwner();
+      if (!isSameTypeCast(user))
+        consumers.push_back(&use);
+      else if (seen.insert(user->getResult(0)).second)
+        values.push_back(user->getResult(0));
+    }
+  }
+  return consumers;
+}
+
+static InFlightDiagnostic noteReaders(InFlightDiagnostic diag,
+                                      ArrayRef<Operation *> readers) {
+  for (Operation *reader : readers)
+    diag.attachNote(reader->getLoc()) << "channel used here";
+  return diag;
+}
+
+LogicalResult ryl::detail::verifyElementReaders(
+    OpOperand &element, CarriedReaders &readers,
+    function_ref<InFlightDiagnostic()> emitError) {
+  Operation *array = element.getOwner();
+  uint64_t index = array->getNumOperands() - 1 - element.getOperandNumber();
+  SmallVector<Operation *> elementReaders =
+      readers.get(array->getResult(0), index);
+  if (elementReaders.size() <= 1)
+    return success();
+  InFlightDiagnostic diag = emitError();
+  diag.attachNote(array->getLoc()) << "the channel at index " << index;
+  return noteReaders(std::move(diag), elementReaders);
+}
+
+LogicalResult ryl::detail::verifyCarriedChannel(
+    Value channel, CarriedReaders &readers,
+    function_ref<InFlightDiagnostic()> emitError) {
+  SmallVector<OpOperand *> consumers = getDirectConsumers(channel);
+  if (consumers.size() > 1)
+    return noteReaders(emitError(),
+                       llvm::map_to_vector(consumers, [](OpOperand *use) {
+                         return use->getOwner();
+                       }));
+  if (consumers.empty() || !isArrayCreate(consumers.front()->getOwner()))
+    return success();
+  return verifyElementReaders(*consumers.front(), readers, emitError);
+}
+
+LogicalResult ryl::detail::verifyCarriedElements(
+    Value array, CarriedReaders &readers,
+    function_ref<InFlightDiagnostic(std::optional<uint64_t> index)> emitError) {
+  auto type = vek::type_dyn_cast<vek::ArrayType>(array.getType());
+  if (!type || !vek::type_isa<ChannelType>(type.getElementType()))
+    return success();
+  SmallVector<uint64_t> elements = readers.getReadElements(array);
+  if (elements.empty()) {
+    SmallVector<Operation *> whole = readers.get(array);
+    return whole.size() <= 1 ? success()
+                             : noteReaders(emitError(std::nullopt), whole);
+  }
+  LogicalResult result = success();
+  for (uint64_t index : elements) {
+    SmallVector<Operation *> elementReaders = readers.get(array, index);
+    if (elementReaders.size() > 1) {
+      (void)noteReaders(emitError(index), elementReaders);
+      result = failure();
+    }
+  }
+  return result;
+}
+
 /// Fails with an error if an array that `op`'s channel is put into hands a
 /// wrapped channel to several consumers. Folding the gets into the channels
 /// would otherwise make a channel with several consumers out of valid IR. Each
@@ -206,11 +393,59 @@ static LogicalResult verifyElementConsumers(WrapValidReadyOp op) {
   return success();
 }
 
+/// Returns the wrap that makes `value`, once the casts to its own type have
+/// folded away.
+static WrapValidReadyOp getWrap(Value value) {
+  SmallPtrSet<Operation *, 4> casts;
+  while (Operation *op = value.getDefiningOp()) {
+    if (auto wrap = dyn_cast<WrapValidReadyOp>(op))
+      return wrap;
+    if (!isSameTypeCast(op) || !casts.insert(op).second)
+      return {};
+    value = op->getOperand(0);
+  }
+  return {};
+}
+
+/// Fails with an error if `op`'s channel has several consumers once the casts,
+/// arrays and gets that only carry it on have folded away, as a fold may make
+/// them. An array is read once, by the wrap of its first wrapped channel, which
+/// checks each channel that a wrap puts into it alone.
+static LogicalResult verifyCarriedReaders(WrapValidReadyOp op) {
+  auto emitError = [](WrapValidReadyOp wrap) {
+    return [wrap]() mutable {
+      return wrap.emitOpError("channels must have at most one consumer");
+    };
+  };
+  ryl::detail::CarriedReaders readers;
+  SmallVector<OpOperand *> consumers =
+      ryl::detail::getDirectConsumers(op.getChanOutput());
+  if (consumers.size() != 1 || !isArrayCreate(consumers.front()->getOwner()))
+    return ryl::detail::verifyCarriedChannel(op.getChanOutput(), readers,
+                                             emitError(op));
+
+  Operation *array = consumers.front()->getOwner();
+  auto first = llvm::find_if(array->getOperands(), getWrap);
+  if (getWrap(*first) != op)
+    return success();
+  for (OpOperand &element : array->getOpOperands()) {
+    WrapValidReadyOp wrap = getWrap(element.get());
+    if (!wrap || ryl::detail::getDirectConsumers(wrap.getChanOutput()) !=
+                     ArrayRef<OpOperand *>(&element))
+      continue;
+    if (failed(ryl::detail::verifyElementReaders(element, readers,
+                                                 emitError(wrap))))
+      return failure();
+  }
+  return success();
+}
+
 LogicalResult WrapValidReadyOp::verify() {
   if (failed(verifySignaling(*this, channelType(),
                              ChannelSignaling::ValidReady)) ||
       failed(ChannelType::verifyChannel(getChanOutput())) ||
-      failed(verifyElementConsumers(*this)))
+      failed(verifyElementConsumers(*this)) ||
+      failed(verifyCarriedReaders(*this)))
     return failure();
   return verifyCarries(*this, channelType(), getRawInput().getType());
 }

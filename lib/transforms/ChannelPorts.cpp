@@ -330,7 +330,7 @@ static LogicalResult checkInputConsumers(Operation *module,
     return diag;
   };
   if (isArray)
-    return verifyArrayConsumers(arg, emitError);
+    return channels.checkArray(arg, emitError);
   return channels.check(arg, [&] { return emitError(std::nullopt); });
 }
 

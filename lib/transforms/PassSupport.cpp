@@ -116,15 +116,29 @@ WrappedChannelCheck::check(Value channel,
         failed(verifyElementConsumers(use, *entry->second, emitError)))
       return failure();
   }
-  return success();
+  return verifyCarriedChannel(channel, readers, emitError);
+}
+
+LogicalResult WrappedChannelCheck::checkArray(
+    Value array,
+    function_ref<InFlightDiagnostic(std::optional<uint64_t> index)> emitError) {
+  if (failed(verifyArrayConsumers(array, emitError)))
+    return failure();
+  return verifyCarriedElements(array, readers, emitError);
 }
 
 LogicalResult WrappedChannelCheck::check(OpResult result) {
-  if (!vek::type_isa<ChannelType>(result.getType()))
-    return verifyChannelConsumers(result);
-  return check(result, [&] {
+  auto emitError = [&] {
     return result.getOwner()->emitOpError(
         "channels must have at most one consumer");
+  };
+  if (vek::type_isa<ChannelType>(result.getType()))
+    return check(result, emitError);
+  return checkArray(result, [&](std::optional<uint64_t> index) {
+    InFlightDiagnostic diag = emitError();
+    if (index)
+      diag.attachNote() << "the channel at index " << *index;
+    return diag;
   });
 }
 

@@ -68,12 +68,20 @@ LogicalResult verifyChannelConsumers(mlir::OpResult result);
 
 /// Checks channels that valid-ready wraps are to take the place of, as the
 /// wraps' verifier will: each may have at most one consumer, and so may its
-/// element in each array that it goes into. Each array is read once.
+/// element in each array that it goes into, once the casts, arrays and gets
+/// that carry it on have folded away. Each value is read once.
 class WrappedChannelCheck {
 public:
   /// Checks `channel`, with each error opened by `emitError`.
   LogicalResult check(Value channel,
                       function_ref<mlir::InFlightDiagnostic()> emitError);
+
+  /// Checks each channel of `array`, an array of channels, behind aliases too,
+  /// with the errors opened as for `verifyArrayConsumers`. Other values pass.
+  LogicalResult checkArray(
+      Value array,
+      function_ref<mlir::InFlightDiagnostic(std::optional<uint64_t> index)>
+          emitError);
 
   /// Checks `result`, a channel or an array of channels, behind aliases too,
   /// with the error at its operation, as `verifyChannelConsumers` does. Other
@@ -82,6 +90,7 @@ public:
 
 private:
   DenseMap<Operation *, std::optional<ArrayConsumers>> arrays;
+  CarriedReaders readers;
 };
 
 /// Fails with an error at `at` if `bundle` has other than one use, with a note

@@ -157,3 +157,40 @@ vek.module @WindowLoop(output s: !S) {
   %s = ryl.window.unwrap %w : !W
   vek.output %s : !S
 }
+
+// Channels carried through an array inside an array, a cast to their own type
+// and an element moved into another array fold away, and each wrap meets the
+// one unwrap that reads it: two readers of different elements are no clash.
+// CHECK-LABEL: @Carried(
+// CHECK-NEXT: vek.output %d0, %v0, %r0, %d1, %v1, %r1, %d2, %v2, %r2 :
+!A = !vek.array<!ryl.channel<i8>, 2>
+!AA = !vek.array<!A, 2>
+!One = !vek.array<!ryl.channel<i8>, 1>
+vek.module @Carried(input %d0: i8, input %v0: i1, input %r0: i1,
+                    input %d1: i8, input %v1: i1, input %r1: i1,
+                    input %d2: i8, input %v2: i1, input %r2: i1,
+                    output d0: i8, output v0: i1, output r0: i1,
+                    output d1: i8, output v1: i1, output r1: i1,
+                    output d2: i8, output v2: i1, output r2: i1) {
+  %data0, %valid0 = ryl.unwrap.vr %e0, %r0 : i8
+  %e0 = vek.array_get %i0[%zero] : !A, i1
+  %data1, %valid1 = ryl.unwrap.vr %e1, %r1 : i8
+  %e1 = vek.array_get %i1[%one] : !A, i1
+  %i0 = vek.array_get %outer[%one] : !AA, i1
+  %i1 = vek.array_get %outer[%one] : !AA, i1
+  %outer = vek.array_create %inner, %idle : !A
+  %idle = vek.array_create %n, %n : !ryl.channel<i8>
+  %inner = vek.array_create %c1, %c0 : !ryl.channel<i8>
+  %data2, %valid2 = ryl.unwrap.vr %x, %r2 : i8
+  %x = vek.array_get %moved[%zero] : !One, i1
+  %moved = vek.array_create %same : !ryl.channel<i8>
+  %same = vek.bitcast %c2 : !ryl.channel<i8> to !ryl.channel<i8>
+  %c0, %ready0 = ryl.wrap.vr %d0, %v0 : i8
+  %c1, %ready1 = ryl.wrap.vr %d1, %v1 : i8
+  %c2, %ready2 = ryl.wrap.vr %d2, %v2 : i8
+  %n = ryl.null : !ryl.channel<i8>
+  %zero = vek.constant 0 : i1
+  %one = vek.constant 1 : i1
+  vek.output %data0, %valid0, %ready0, %data1, %valid1, %ready1,
+      %data2, %valid2, %ready2 : i8, i1, i1, i8, i1, i1, i8, i1, i1
+}

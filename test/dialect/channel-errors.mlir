@@ -48,6 +48,129 @@ vek.module @M(input %d: i8, input %v: i1, input %at: i1) {
 
 // -----
 
+// A channel is read by what reads it once the operations that only carry it on
+// fold away: an array inside an array, a cast to its own type, and an element
+// moved into another array. Each design is written wrap first and wrap last.
+
+!A = !vek.array<!ryl.channel<i8>, 2>
+!AA = !vek.array<!A, 2>
+vek.module @Nested(input %d: i8, input %v: i1) {
+  %zero = vek.constant 0 : i1
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  %n = ryl.null : !ryl.channel<i8>
+  // expected-note @+1 {{the channel at index 0}}
+  %inner = vek.array_create %n, %c : !ryl.channel<i8>
+  %outer = vek.array_create %inner, %inner2 : !A
+  %inner2 = vek.array_create %n, %n : !ryl.channel<i8>
+  %i0 = vek.array_get %outer[%one] : !AA, i1
+  %e0 = vek.array_get %i0[%zero] : !A, i1
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %e0, %v : i8
+  %i1 = vek.array_get %outer[%one] : !AA, i1
+  %e1 = vek.array_get %i1[%zero] : !A, i1
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %e1, %v : i8
+  %one = vek.constant 1 : i1
+}
+
+// -----
+
+!A = !vek.array<!ryl.channel<i8>, 2>
+!AA = !vek.array<!A, 2>
+vek.module @NestedReadersFirst(input %d: i8, input %v: i1) {
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %e1, %v : i8
+  %e1 = vek.array_get %i1[%zero] : !A, i1
+  %i1 = vek.array_get %outer[%one] : !AA, i1
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %e0, %v : i8
+  %e0 = vek.array_get %i0[%zero] : !A, i1
+  %i0 = vek.array_get %outer[%one] : !AA, i1
+  %outer = vek.array_create %inner, %inner2 : !A
+  %inner2 = vek.array_create %n, %n : !ryl.channel<i8>
+  // expected-note @+1 {{the channel at index 0}}
+  %inner = vek.array_create %n, %c : !ryl.channel<i8>
+  %n = ryl.null : !ryl.channel<i8>
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  %one = vek.constant 1 : i1
+  %zero = vek.constant 0 : i1
+}
+
+// -----
+
+// A cast to an alias of the channel's own type folds away as well.
+!Named = !vek.alias<@t::@C, !ryl.channel<i8>>
+vek.module @Cast(input %d: i8, input %v: i1, output o: !Named) {
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  %same = vek.bitcast %c : !ryl.channel<i8> to !ryl.channel<i8>
+  %named = vek.bitcast %same : !ryl.channel<i8> to !Named
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %same, %v : i8
+  // expected-note @+1 {{channel used here}}
+  vek.output %named : !Named
+}
+
+// -----
+
+vek.module @CastReadersFirst(input %d: i8, input %v: i1) {
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %same, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %same, %v : i8
+  %same = vek.bitcast %c : !ryl.channel<i8> to !ryl.channel<i8>
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+}
+
+// -----
+
+!One = !vek.array<!ryl.channel<i8>, 1>
+!Pair = !vek.array<!ryl.channel<i8>, 2>
+vek.module @Moved(input %d: i8, input %v: i1) {
+  %zero = vek.constant 0 : i1
+  %n = ryl.null : !ryl.channel<i8>
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  // expected-note @+1 {{the channel at index 0}}
+  %pair = vek.array_create %n, %c : !ryl.channel<i8>
+  %e = vek.array_get %pair[%zero] : !Pair, i1
+  %one = vek.array_create %e : !ryl.channel<i8>
+  %cast = vek.bitcast %one : !One to !One
+  %x = vek.array_get %cast[%zero] : !One, i1
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %x, %v : i8
+  %y = vek.array_get %one[%zero] : !One, i1
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %y, %v : i8
+}
+
+// -----
+
+!One = !vek.array<!ryl.channel<i8>, 1>
+!Pair = !vek.array<!ryl.channel<i8>, 2>
+vek.module @MovedReadersFirst(input %d: i8, input %v: i1) {
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %y, %v : i8
+  %y = vek.array_get %one[%zero] : !One, i1
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %x, %v : i8
+  %x = vek.array_get %cast[%zero] : !One, i1
+  %cast = vek.bitcast %one : !One to !One
+  %one = vek.array_create %e : !ryl.channel<i8>
+  %e = vek.array_get %pair[%zero] : !Pair, i1
+  // expected-note @+1 {{the channel at index 0}}
+  %pair = vek.array_create %n, %c : !ryl.channel<i8>
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  %n = ryl.null : !ryl.channel<i8>
+  %zero = vek.constant 0 : i1
+}
+
+// -----
+
 vek.module @M(input %c: !ryl.channel<i8, FIFO>, input %r: i1) {
   // expected-error @+1 {{only supports valid-ready signaling}}
   %d, %v = "ryl.unwrap.vr"(%c, %r) : (!ryl.channel<i8, FIFO>, i1) -> (i8, i1)

@@ -228,3 +228,79 @@ vek.module @M(input %c: !ryl.channel<i8>, output x: !ryl.channel<i8>, output y: 
   %zero = vek.constant 0 : i1
   vek.output %x, %y : !ryl.channel<i8>, !ryl.channel<i8>
 }
+
+// -----
+
+// A channel reaches its readers through what only carries it on: an element of
+// an array port moved into an array of its own, a cast to its own type, and an
+// array inside an array. Each design is written readers last and readers first.
+
+!Pair = !vek.array<!ryl.channel<i8>, 2>
+!One = !vek.array<!ryl.channel<i8>, 1>
+// expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
+// expected-note @+1 {{the channel at index 0 of port 'a'}}
+vek.module @Top(input %a: !Pair, output x: !ryl.channel<i8>, output y: !ryl.channel<i8>, output z: !ryl.channel<i8>) {
+  %zero = vek.constant 0 : i1
+  %one = vek.constant 1 : i1
+  %e = vek.array_get %a[%zero] : !Pair, i1
+  %z = vek.array_get %a[%one] : !Pair, i1
+  %arr = vek.array_create %e : !ryl.channel<i8>
+  %x = vek.array_get %arr[%zero] : !One, i1
+  %y = vek.array_get %arr[%zero] : !One, i1
+  // Both readers are operands of the output.
+  // expected-note @+1 {{channel used here}}
+  vek.output %x, %y, %z : !ryl.channel<i8>, !ryl.channel<i8>, !ryl.channel<i8>
+}
+
+// -----
+
+!Pair = !vek.array<!ryl.channel<i8>, 2>
+!One = !vek.array<!ryl.channel<i8>, 1>
+// expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
+// expected-note @+1 {{the channel at index 0 of port 'a'}}
+vek.module @Top(input %a: !Pair, output x: !ryl.channel<i8>) {
+  // expected-note @+1 {{channel used here}}
+  %u:2 = ryl.unwrap.vr %y, %ready : i8
+  %y = vek.array_get %arr[%zero] : !One, i1
+  %x = vek.array_get %arr[%zero] : !One, i1
+  %arr = vek.array_create %e : !ryl.channel<i8>
+  %e = vek.array_get %a[%zero] : !Pair, i1
+  %ready = vek.constant 1 : i1
+  %zero = vek.constant 0 : i1
+  // expected-note @+1 {{channel used here}}
+  vek.output %x : !ryl.channel<i8>
+}
+
+// -----
+
+// expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
+// expected-note @+1 {{the channel of port 'c'}}
+vek.module @M(input %c: !ryl.channel<i8>, input %r: i1) {
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %same, %r : i8
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %same, %r : i8
+  %same = vek.bitcast %c : !ryl.channel<i8> to !ryl.channel<i8>
+}
+
+// -----
+
+!A = !vek.array<!ryl.channel<i8>, 1>
+!AA = !vek.array<!A, 1>
+vek.module.extern @Source(output c: !ryl.channel<i8>)
+vek.module @M(input %r: i1) {
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %e0, %r : i8
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %e1, %r : i8
+  %e0 = vek.array_get %i0[%zero] : !A, i1
+  %e1 = vek.array_get %i1[%zero] : !A, i1
+  %i0 = vek.array_get %outer[%zero] : !AA, i1
+  %i1 = vek.array_get %outer[%zero] : !AA, i1
+  %outer = vek.array_create %inner : !A
+  // expected-note @+1 {{the channel at index 0}}
+  %inner = vek.array_create %c : !ryl.channel<i8>
+  // expected-error @+1 {{'vek.instance' op channels must have at most one consumer}}
+  %c = vek.instance "source" of @Source () -> (c: !ryl.channel<i8>)
+  %zero = vek.constant 0 : i1
+}

@@ -201,6 +201,35 @@ vek.module @Feedback() {
 
 // -----
 
+// Elements of an array port that reach their readers through another array
+// and through a cast to their own type, written readers first. Each keeps its
+// one reader, and each reader's ready goes back to its own element.
+
+!Pair = !vek.array<!ryl.channel<i8>, 2>
+!One = !vek.array<!ryl.channel<i8>, 1>
+// WIRES-LABEL: vek.module @Carried(
+// WIRES-SAME: input %a: !vek.array<i8, 2>, input %a_valid: !vek.array<i1, 2>, output a_ready: !vek.array<i1, 2>, input %x_ready: i1, output x: i8, output x_valid: i1, input %z_ready: i1, output z: i8, output z_valid: i1)
+// WIRES-DAG: %[[ZERO:.*]] = vek.constant false
+// WIRES-DAG: %[[ONE:.*]] = vek.constant true
+// WIRES-DAG: %[[X:.*]] = vek.array_get %a[%[[ZERO]]]
+// WIRES-DAG: %[[XV:.*]] = vek.array_get %a_valid[%[[ZERO]]]
+// WIRES-DAG: %[[Z:.*]] = vek.array_get %a[%[[ONE]]]
+// WIRES-DAG: %[[ZV:.*]] = vek.array_get %a_valid[%[[ONE]]]
+// WIRES-DAG: %[[READY:.*]] = vek.array_create %z_ready, %x_ready : i1
+// WIRES: vek.output %[[READY]], %[[X]], %[[XV]], %[[Z]], %[[ZV]] :
+vek.module @Carried(input %a: !Pair, output x: !ryl.channel<i8>, output z: !ryl.channel<i8>) {
+  %same = vek.bitcast %z : !ryl.channel<i8> to !ryl.channel<i8>
+  %x = vek.array_get %arr[%zero] : !One, i1
+  %arr = vek.array_create %e : !ryl.channel<i8>
+  %z = vek.array_get %a[%one] : !Pair, i1
+  %e = vek.array_get %a[%zero] : !Pair, i1
+  %one = vek.constant 1 : i1
+  %zero = vek.constant 0 : i1
+  vek.output %x, %same : !ryl.channel<i8>, !ryl.channel<i8>
+}
+
+// -----
+
 // A port behind an alias, or an array of them, is lowered as the channel that
 // the alias names. The declarations of the aliases go with them.
 

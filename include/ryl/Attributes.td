@@ -51,6 +51,7 @@ def AppIDPathAttr : RYL_Attr<"AppIDPath", "appid_path"> {
   let parameters = (ins "FlatSymbolRefAttr":$root,
                         OptionalArrayRefParameter<"AppIDAttr">:$path);
   let assemblyFormat = "`<` $root `[` (`]`) : (`` $path^ `]`)? `>`";
+  let genVerifyDecl = 1;
   let extraClassDeclaration = [{
     /// Returns the path without its last AppID, or null for an empty path.
     AppIDPathAttr getParent() const;

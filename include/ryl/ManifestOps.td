@@ -3,6 +3,7 @@
 #ifndef RYL_MANIFESTOPS_TD
 #define RYL_MANIFESTOPS_TD
 
+include "korvo/support/Constraints.td"
 include "korvo/vek/Attributes.td"
 include "ryl/Attributes.td"
 include "ryl/Interfaces.td"
@@ -31,7 +32,7 @@ def AppIDHierRootOp : RYL_ManifestOp<"hier_root", [
     }
     ```
   }];
-  let arguments = (ins FlatSymbolRefAttr:$topModuleRef);
+  let arguments = (ins NonEmptyFlatSymbolRefAttr:$topModuleRef);
   let regions = (region SizedRegion<1>:$children);
   let assemblyFormat = "$topModuleRef attr-dict-with-keyword $children";
 }
@@ -47,7 +48,7 @@ def AppIDHierNodeOp : RYL_ManifestOp<"hier_node", [
     ryl.manifest.hier_node #ryl.appid<"worker"[1]> mod @Worker {}
     ```
   }];
-  let arguments = (ins AppIDAttr:$appID, FlatSymbolRefAttr:$moduleRef);
+  let arguments = (ins AppIDAttr:$appID, NonEmptyFlatSymbolRefAttr:$moduleRef);
   let regions = (region SizedRegion<1>:$children);
   let assemblyFormat = [{
     qualified($appID) `mod` $moduleRef attr-dict-with-keyword $children
@@ -73,7 +74,7 @@ def ServiceImplRecordOp
   let arguments = (ins
     AppIDAttr:$appID,
     UnitAttr:$isEngine,
-    OptionalAttr<FlatSymbolRefAttr>:$service,
+    OptionalAttr<NonEmptyFlatSymbolRefAttr>:$service,
     OptionalAttr<StrAttr>:$stdService,
     StrAttr:$serviceImplName,
     DictionaryAttr:$implDetails);
@@ -99,7 +100,7 @@ def ServiceImplClientRecordOp : RYL_ManifestOp<"impl_conn", [
   }];
   let arguments = (ins
     AppIDArrayAttr:$relAppIDPath,
-    VEK_InnerRefAttr:$servicePort,
+    VEK_NonEmptyInnerRefAttr:$servicePort,
     TypeAttrOf<ChannelBundleType>:$typeID,
     OptionalAttr<DictionaryAttr>:$channelAssignments,
     OptionalAttr<DictionaryAttr>:$implDetails);
@@ -120,7 +121,7 @@ def ServiceRequestRecordOp : RYL_ManifestOp<"req", [
   }];
   let arguments = (ins
     AppIDAttr:$requestor,
-    VEK_InnerRefAttr:$servicePort,
+    VEK_NonEmptyInnerRefAttr:$servicePort,
     OptionalAttr<StrAttr>:$stdService,
     TypeAttrOf<ChannelBundleType>:$typeID);
   let assemblyFormat = [{
@@ -141,7 +142,7 @@ def SymbolMetadataOp
     ```
   }];
   let arguments = (ins
-    FlatSymbolRefAttr:$symbolRef,
+    NonEmptyFlatSymbolRefAttr:$symbolRef,
     OptionalAttr<StrAttr>:$name,
     OptionalAttr<StrAttr>:$repo,
     OptionalAttr<StrAttr>:$commitHash,
@@ -160,7 +161,8 @@ def SymbolConstantsOp : RYL_ManifestOp<"constants", [HasDetails]> {
     ryl.manifest.constants @Top {depth = 8 : i64, mode = "fast"}
     ```
   }];
-  let arguments = (ins FlatSymbolRefAttr:$symbolRef, DictionaryAttr:$constants);
+  let arguments = (ins NonEmptyFlatSymbolRefAttr:$symbolRef,
+                       DictionaryAttr:$constants);
   let assemblyFormat = "$symbolRef $constants attr-dict";
 }
 

@@ -3,6 +3,7 @@
 #ifndef RYL_PUREMODULEOPS_TD
 #define RYL_PUREMODULEOPS_TD
 
+include "korvo/support/Constraints.td"
 include "korvo/vek/OpInterfaces.td"
 include "mlir/IR/RegionKindInterface.td"
 include "ryl/Types.td"
@@ -30,7 +31,7 @@ def RYLPureModuleOp : RYL_Op<"pure_module", [
     }
     ```
   }];
-  let arguments = (ins SymbolNameAttr:$sym_name);
+  let arguments = (ins NonEmptySymbolNameAttr:$sym_name);
   let regions = (region SizedRegion<1>:$body);
   let assemblyFormat = "$sym_name attr-dict-with-keyword $body";
   let hasRegionVerifier = 1;

@@ -3,6 +3,7 @@
 #ifndef RYL_SERVICEOPS_TD
 #define RYL_SERVICEOPS_TD
 
+include "korvo/support/Constraints.td"
 include "korvo/vek/Attributes.td"
 include "mlir/IR/SymbolInterfaces.td"
 include "ryl/Attributes.td"
@@ -33,7 +34,7 @@ def CustomServiceDeclOp
     }
     ```
   }];
-  let arguments = (ins SymbolNameAttr:$sym_name);
+  let arguments = (ins NonEmptySymbolNameAttr:$sym_name);
   let regions = (region SizedRegion<1>:$ports);
   let assemblyFormat = "$sym_name $ports attr-dict";
 }
@@ -48,7 +49,7 @@ def ServiceDeclPortOp
     ryl.service.port @Send : !ryl.bundle<[!ryl.channel<!ryl.any> from "send"]>
     ```
   }];
-  let arguments = (ins SymbolNameAttr:$inner_sym,
+  let arguments = (ins NonEmptySymbolNameAttr:$inner_sym,
                        TypeAttrOf<ChannelBundleType>:$toClientType);
   let assemblyFormat = "$inner_sym attr-dict `:` $toClientType";
 }
@@ -66,7 +67,7 @@ def RandomAccessMemoryDeclOp
     ryl.mem.ram @Table i64 x 20
     ```
   }];
-  let arguments = (ins SymbolNameAttr:$sym_name, TypeAttr:$innerType,
+  let arguments = (ins NonEmptySymbolNameAttr:$sym_name, TypeAttr:$innerType,
                        I64Attr:$depth);
   let assemblyFormat = "$sym_name $innerType `x` $depth attr-dict";
   let extraClassDeclaration = ReadAndWritePorts # [{
@@ -83,7 +84,7 @@ class RYL_StdServiceOp<string kind, string purpose, string ports,
     ryl.service.std.}] # kind # [{ @Service
     ```
   }];
-  let arguments = (ins SymbolNameAttr:$sym_name);
+  let arguments = (ins NonEmptySymbolNameAttr:$sym_name);
   let assemblyFormat = "$sym_name attr-dict";
   let extraClassDeclaration = members # [{
     std::optional<StringRef> getTypeName() { return getOperationName(); }
@@ -136,7 +137,7 @@ def RequestConnectionOp : RYL_Op<"service.req", [
         : !ryl.bundle<[!ryl.channel<i8> to "recv"]>
     ```
   }];
-  let arguments = (ins VEK_InnerRefAttr:$servicePort, AppIDAttr:$appID);
+  let arguments = (ins VEK_NonEmptyInnerRefAttr:$servicePort, AppIDAttr:$appID);
   let results = (outs ChannelBundleType:$toClient);
   let assemblyFormat = [{
     $servicePort `(` qualified($appID) `)` attr-dict
@@ -157,7 +158,7 @@ def ServiceImplementConnReqOp : RYL_Op<"service.impl_req.req", [
         : !ryl.bundle<[!ryl.channel<i8> to "recv"]>
     ```
   }];
-  let arguments = (ins VEK_InnerRefAttr:$servicePort,
+  let arguments = (ins VEK_NonEmptyInnerRefAttr:$servicePort,
                        AppIDArrayAttr:$relativeAppIDPath);
   let results = (outs ChannelBundleType:$toClient);
   let assemblyFormat = [{
@@ -184,7 +185,7 @@ def ServiceInstanceOp : RYL_Op<"service.instance", [HasAppID]> {
   }];
   let arguments = (ins
     AppIDAttr:$appID,
-    OptionalAttr<FlatSymbolRefAttr>:$service_symbol,
+    OptionalAttr<NonEmptyFlatSymbolRefAttr>:$service_symbol,
     StrAttr:$impl_type,
     OptionalAttr<DictionaryAttr>:$impl_opts,
     Variadic<AnyNonToken>:$inputs);
@@ -213,7 +214,7 @@ def ServiceImplementReqOp
   }];
   let arguments = (ins
     AppIDAttr:$appID,
-    OptionalAttr<FlatSymbolRefAttr>:$service_symbol,
+    OptionalAttr<NonEmptyFlatSymbolRefAttr>:$service_symbol,
     StrAttr:$impl_type,
     OptionalAttr<StrAttr>:$stdService,
     OptionalAttr<DictionaryAttr>:$impl_opts,

@@ -21,6 +21,15 @@ void RYLDialect::registerAttributes() {
       >();
 }
 
+LogicalResult
+AppIDPathAttr::verify(function_ref<InFlightDiagnostic()> emitError,
+                      FlatSymbolRefAttr root, ArrayRef<AppIDAttr>) {
+  // MLIR prints an empty symbol name as text that it cannot read back.
+  if (root.getValue().empty())
+    return emitError() << "expected a root module name that is not empty";
+  return success();
+}
+
 AppIDPathAttr AppIDPathAttr::getParent() const {
   if (getPath().empty())
     return {};

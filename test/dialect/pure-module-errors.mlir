@@ -67,3 +67,9 @@ ryl.pure_module @M {
   // expected-error @+1 {{'ryl.pure_module.output' op port 'a' previously declared}}
   ryl.pure_module.output "a", %0 : i32
 }
+
+// -----
+
+// An empty name would print as text that does not read back.
+// expected-error @+1 {{'ryl.pure_module' op attribute 'sym_name' failed to satisfy constraint: string attribute that is not empty}}
+ryl.pure_module @"" {}

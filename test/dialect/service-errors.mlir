@@ -83,3 +83,94 @@ ryl.manifest.service_impl #ryl.appid<"x"> by "x" with {} {
   // expected-error @+1 {{expected non-function type}}
   %0 = ryl.null :
 }
+
+// -----
+
+// An empty name would print as text that does not read back, so none is read:
+// not as the name of a declaration or of a port, nor in a reference. Each kind
+// of service and manifest operation that holds a name has a case below.
+
+// expected-error @+1 {{'ryl.service.decl' op attribute 'sym_name' failed to satisfy constraint: string attribute that is not empty}}
+ryl.service.decl @"" {}
+
+// -----
+
+ryl.service.decl @S {
+  // expected-error @+1 {{'ryl.service.port' op attribute 'inner_sym' failed to satisfy constraint: string attribute that is not empty}}
+  ryl.service.port @"" : !ryl.bundle<[]>
+}
+
+// -----
+
+// expected-error @+1 {{'ryl.mem.ram' op attribute 'sym_name' failed to satisfy constraint}}
+ryl.mem.ram @"" i8 x 4
+
+// -----
+
+// expected-error @+1 {{'ryl.service.std.call' op attribute 'sym_name' failed to satisfy constraint}}
+ryl.service.std.call @""
+
+// -----
+
+// The generic form holds the same attribute.
+// expected-error @+1 {{'ryl.service.std.telemetry' op attribute 'sym_name' failed to satisfy constraint}}
+"ryl.service.std.telemetry"() <{sym_name = ""}> : () -> ()
+
+// -----
+
+// expected-error @+1 {{'ryl.service.req' op attribute 'servicePort' failed to satisfy constraint: inner reference whose names are not empty}}
+%0 = ryl.service.req <@""::@p>(#ryl.appid<"x">) : !ryl.bundle<[]>
+
+// -----
+
+// expected-error @+1 {{'ryl.service.impl_req.req' op attribute 'servicePort' failed to satisfy constraint}}
+%0 = ryl.service.impl_req.req <@S::@"">([]) : !ryl.bundle<[]>
+
+// -----
+
+// expected-error @+1 {{'ryl.service.instance' op attribute 'service_symbol' failed to satisfy constraint: flat symbol reference attribute that is not empty}}
+ryl.service.instance #ryl.appid<"x"> svc @"" impl as "x"() : () -> ()
+
+// -----
+
+// expected-error @+1 {{'ryl.service.impl_req' op attribute 'service_symbol' failed to satisfy constraint}}
+ryl.service.impl_req #ryl.appid<"x"> svc @"" impl as "x"() : () -> () {}
+
+// -----
+
+// expected-error @+1 {{'ryl.manifest.hier_root' op attribute 'topModuleRef' failed to satisfy constraint}}
+ryl.manifest.hier_root @"" {}
+
+// -----
+
+ryl.manifest.hier_root @Top {
+  // expected-error @+1 {{'ryl.manifest.hier_node' op attribute 'moduleRef' failed to satisfy constraint}}
+  ryl.manifest.hier_node #ryl.appid<"x"> mod @"" {}
+}
+
+// -----
+
+// expected-error @+1 {{'ryl.manifest.service_impl' op attribute 'service' failed to satisfy constraint}}
+ryl.manifest.service_impl #ryl.appid<"x"> svc @"" by "x" with {}
+
+// -----
+
+ryl.manifest.service_impl #ryl.appid<"x"> by "x" with {} {
+  // expected-error @+1 {{'ryl.manifest.impl_conn' op attribute 'servicePort' failed to satisfy constraint}}
+  ryl.manifest.impl_conn [] req <@""::@p>(!ryl.bundle<[]>)
+}
+
+// -----
+
+// expected-error @+1 {{'ryl.manifest.req' op attribute 'servicePort' failed to satisfy constraint}}
+ryl.manifest.req #ryl.appid<"x">, <@S::@"">, !ryl.bundle<[]>
+
+// -----
+
+// expected-error @+1 {{'ryl.manifest.sym' op attribute 'symbolRef' failed to satisfy constraint}}
+ryl.manifest.sym @"" name "x"
+
+// -----
+
+// expected-error @+1 {{'ryl.manifest.constants' op attribute 'symbolRef' failed to satisfy constraint}}
+ryl.manifest.constants @"" {}

@@ -125,3 +125,9 @@ vek.module @M(input %d: i8, input %v: i1) {
 
 // expected-error @+1 {{field '"a"' already has countWidth specified}}
 !T = !ryl.window<"w", !vek.struct<a: !ryl.list<i8>>, [<"f", [<"a" countWidth 8>]>, <"g", [<"a" countWidth 8>]>]>
+
+// -----
+
+// An empty name would print as text that does not read back.
+// expected-error @+1 {{expected a root module name that is not empty}}
+#p = #ryl.appid_path<@""[<"a">]>

@@ -27,6 +27,16 @@ def VEK_InnerRefAttr : VEK_Attr<"InnerRef", "inner_ref"> {
   let hasCustomAssemblyFormat = 1;
 }
 
+// MLIR prints an empty symbol name as text that it cannot read back.
+def VEK_NonEmptyInnerRefAttr : ConfinedAttr<VEK_InnerRefAttr, [
+  AttrConstraint<And<[
+    CPred<"!::llvm::cast<::korvo::vek::InnerRefAttr>($_self).getModuleRef()"
+          ".getValue().empty()">,
+    CPred<"!::llvm::cast<::korvo::vek::InnerRefAttr>($_self).getName()"
+          ".empty()">]>>]> {
+  let summary = "inner reference whose names are not empty";
+}
+
 def VEK_ParamDeclAttr : VEK_Attr<"ParamDecl", "param"> {
   let summary = "A module parameter";
   let description = [{

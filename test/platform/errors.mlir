@@ -220,3 +220,29 @@ vek.module @M() {
   // expected-error @+1 {{cannot find modport @Bus::@sink in interface @Bus}}
   %0 = zov.get_modport %bus : !zov.interface<@Bus> -> !zov.modport<@Bus::@sink>
 }
+
+// -----
+
+// An alias names a symbol, which may not be empty, at either level.
+// expected-error @+1 {{expected an alias name without an empty symbol}}
+vek.module.extern @A(input a: !vek.alias<@""::@Word, i8>)
+
+// -----
+
+// expected-error @+1 {{expected an alias name without an empty symbol}}
+vek.module.extern @B(input a: !vek.alias<@types::@"", i8>)
+
+// -----
+
+// expected-error @+1 {{expected a module and a name that are not empty}}
+module attributes {x.ref = #vek.inner_ref<@M::@"">} {}
+
+// -----
+
+// expected-error @+1 {{expected a reference without an empty symbol}}
+vek.module.extern @C(input a: !zov.interface<@"">)
+
+// -----
+
+// expected-error @+1 {{expected a reference without an empty symbol}}
+vek.module.extern @D(input a: !zov.modport<@Bus::@"">)

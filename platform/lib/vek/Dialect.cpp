@@ -1,5 +1,6 @@
 //===- Dialect.cpp - The vek dialect and its attributes -------------------===//
 
+#include "korvo/support/Symbols.h"
 #include "korvo/vek/Ops.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/DialectImplementation.h"
@@ -50,6 +51,10 @@ Attribute InnerRefAttr::parse(AsmParser &parser, Type) {
     return {};
   if (ref.getNestedReferences().size() != 1) {
     parser.emitError(loc, "expected a reference of the form @module::@name");
+    return {};
+  }
+  if (hasEmptyName(ref)) {
+    parser.emitError(loc, "expected a module and a name that are not empty");
     return {};
   }
   return get(ref.getRootReference(), ref.getLeafReference());

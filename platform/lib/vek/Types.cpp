@@ -2,6 +2,7 @@
 
 #include "korvo/vek/Types.h"
 #include "Syntax.h"
+#include "korvo/support/Symbols.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/DialectImplementation.h"
 #include "llvm/ADT/TypeSwitch.h"
@@ -177,6 +178,14 @@ std::optional<int64_t> UnionType::getBitWidth() const {
 //===----------------------------------------------------------------------===//
 // TypeAliasType
 //===----------------------------------------------------------------------===//
+
+LogicalResult
+TypeAliasType::verify(function_ref<InFlightDiagnostic()> emitError,
+                      SymbolRefAttr ref, Type) {
+  if (hasEmptyName(ref))
+    return emitError() << "expected an alias name without an empty symbol";
+  return success();
+}
 
 Type TypeAliasType::getCanonicalType() const {
   return vek::getCanonicalType(getInnerType());

@@ -1,6 +1,7 @@
 //===- Ops.cpp - The zov dialect and its operations -----------------------===//
 
 #include "korvo/zov/Ops.h"
+#include "korvo/support/Symbols.h"
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/DialectImplementation.h"
 #include "llvm/ADT/TypeSwitch.h"
@@ -27,6 +28,28 @@ void ZOVDialect::initialize() {
 #define GET_OP_LIST
 #include "korvo/zov/Ops.cpp.inc"
       >();
+}
+
+//===----------------------------------------------------------------------===//
+// Types
+//===----------------------------------------------------------------------===//
+
+static LogicalResult verifySymbol(function_ref<InFlightDiagnostic()> emitError,
+                                  SymbolRefAttr ref) {
+  if (hasEmptyName(ref))
+    return emitError() << "expected a reference without an empty symbol";
+  return success();
+}
+
+LogicalResult
+InterfaceType::verify(function_ref<InFlightDiagnostic()> emitError,
+                      FlatSymbolRefAttr interface) {
+  return verifySymbol(emitError, interface);
+}
+
+LogicalResult ModportType::verify(function_ref<InFlightDiagnostic()> emitError,
+                                  SymbolRefAttr modport) {
+  return verifySymbol(emitError, modport);
 }
 
 void zov::setNameHint(Value value, StringRef name) {

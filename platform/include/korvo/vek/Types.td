@@ -120,6 +120,7 @@ def VEK_TypeAliasType : VEK_Type<"TypeAlias", "alias", [HasBitWidth]> {
     }]>
   ];
   let assemblyFormat = "`<` $ref `,` $innerType `>`";
+  let genVerifyDecl = 1;
   let extraClassDeclaration = [{
     /// Returns the type at the end of this chain of aliases.
     Type getCanonicalType() const;

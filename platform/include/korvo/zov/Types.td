@@ -35,6 +35,7 @@ def ZOV_InterfaceType : ZOV_Type<"Interface", "interface"> {
   }];
   let parameters = (ins "FlatSymbolRefAttr":$interface);
   let assemblyFormat = "`<` $interface `>`";
+  let genVerifyDecl = 1;
 }
 
 def ZOV_ModportType : ZOV_Type<"Modport", "modport"> {
@@ -46,6 +47,7 @@ def ZOV_ModportType : ZOV_Type<"Modport", "modport"> {
   }];
   let parameters = (ins "SymbolRefAttr":$modport);
   let assemblyFormat = "`<` $modport `>`";
+  let genVerifyDecl = 1;
 }
 
 #endif // KORVO_ZOV_TYPES_TD

@@ -118,12 +118,12 @@ ryl.service.std.call @""
 
 // -----
 
-// expected-error @+1 {{'ryl.service.req' op attribute 'servicePort' failed to satisfy constraint: inner reference whose names are not empty}}
+// expected-error @+1 {{expected a module and a name that are not empty}}
 %0 = ryl.service.req <@""::@p>(#ryl.appid<"x">) : !ryl.bundle<[]>
 
 // -----
 
-// expected-error @+1 {{'ryl.service.impl_req.req' op attribute 'servicePort' failed to satisfy constraint}}
+// expected-error @+1 {{expected a module and a name that are not empty}}
 %0 = ryl.service.impl_req.req <@S::@"">([]) : !ryl.bundle<[]>
 
 // -----
@@ -156,13 +156,13 @@ ryl.manifest.service_impl #ryl.appid<"x"> svc @"" by "x" with {}
 // -----
 
 ryl.manifest.service_impl #ryl.appid<"x"> by "x" with {} {
-  // expected-error @+1 {{'ryl.manifest.impl_conn' op attribute 'servicePort' failed to satisfy constraint}}
+  // expected-error @+1 {{expected a module and a name that are not empty}}
   ryl.manifest.impl_conn [] req <@""::@p>(!ryl.bundle<[]>)
 }
 
 // -----
 
-// expected-error @+1 {{'ryl.manifest.req' op attribute 'servicePort' failed to satisfy constraint}}
+// expected-error @+1 {{expected a module and a name that are not empty}}
 ryl.manifest.req #ryl.appid<"x">, <@S::@"">, !ryl.bundle<[]>
 
 // -----

@@ -195,6 +195,61 @@ static bool isSameTypeCast(Operation *op) {
          replacer.replace(cast.getType());
 }
 
+/// Returns the channel that the channel of `use` becomes once its user folds
+/// away: the result of a cast to its own type, or the channel that a bundle
+/// pack hands to its unpack, or an unpack to its pack. Returns null if the
+/// user reads the channel.
+static Value getCarriedOn(OpOperand &use) {
+  Operation *user = use.getOwner();
+  if (isSameTypeCast(user))
+    return user->getResult(0);
+  if (auto pack = dyn_cast<PackBundleOp>(user)) {
+    Value bundle = pack.getBundle();
+    auto unpack = bundle.hasOneUse()
+                      ? dyn_cast<UnpackBundleOp>(*bundle.user_begin())
+                      : UnpackBundleOp();
+    if (unpack && unpack.getToChannels().size() == pack.getNumOperands())
+      return unpack.getToChannels()[use.getOperandNumber()];
+  }
+  if (auto unpack = dyn_cast<UnpackBundleOp>(user);
+      unpack && use.getOperandNumber() > 0) {
+    Value bundle = unpack.getBundle();
+    auto pack = bundle.getDefiningOp<PackBundleOp>();
+    if (pack && bundle.hasOneUse() &&
+        pack.getFromChannels().size() == unpack.getFromChannels().size())
+      return pack.getFromChannels()[use.getOperandNumber() - 1];
+  }
+  return {};
+}
+
+/// Returns the channel that becomes `channel` once the operation that makes
+/// it folds away, as `getCarriedOn` finds it, or null.
+static Value getCarriedFrom(Value channel) {
+  auto result = dyn_cast<OpResult>(channel);
+  if (!result)
+    return {};
+  Operation *op = result.getOwner();
+  if (isSameTypeCast(op))
+    return op->getOperand(0);
+  if (auto unpack = dyn_cast<UnpackBundleOp>(op)) {
+    auto pack = unpack.getBundle().getDefiningOp<PackBundleOp>();
+    if (pack && unpack.getBundle().hasOneUse() &&
+        unpack.getToChannels().size() == pack.getNumOperands())
+      return pack.getOperand(result.getResultNumber());
+  }
+  if (auto pack = dyn_cast<PackBundleOp>(op);
+      pack && result != pack.getBundle()) {
+    Value bundle = pack.getBundle();
+    auto unpack = bundle.hasOneUse()
+                      ? dyn_cast<UnpackBundleOp>(*bundle.user_begin())
+                      : UnpackBundleOp();
+    if (unpack &&
+        pack.getFromChannels().size() == unpack.getFromChannels().size())
+      return unpack.getFromChannels()[result.getResultNumber() - 1];
+  }
+  return {};
+}
+
 static bool isArrayCreate(Operation *op) {
   return isa<vek::ArrayCreateOp>(op) && op->getNumResults() == 1;
 }
@@ -240,8 +295,8 @@ ryl::detail::CarriedReaders::find(Value value) {
   };
   for (OpOperand &use : ChannelType::getConsumers(value)) {
     Operation *user = use.getOwner();
-    if (isSameTypeCast(user)) {
-      add({}, find(user->getResult(0)));
+    if (Value carried = getCarriedOn(use)) {
+      add({}, find(carried));
       continue;
     }
     if (isArrayCreate(user)) {
@@ -293,11 +348,11 @@ SmallVector<OpOperand *> ryl::detail::getDirectConsumers(Value channel) {
   DenseSet<Value> seen = {channel};
   while (!values.empty()) {
     for (OpOperand &use : ChannelType::getConsumers(values.pop_back_val())) {
-      Operation *user = use.getOwner();
-      if (!isSameTypeCast(user))
+      Value carried = getCarriedOn(use);
+      if (!carried)
         consumers.push_back(&use);
-      else if (seen.insert(user->getResult(0)).second)
-        values.push_back(user->getResult(0));
+      else if (seen.insert(carried).second)
+        values.push_back(carried);
     }
   }
   return consumers;
@@ -393,16 +448,14 @@ static LogicalResult verifyElementConsumers(WrapValidReadyOp op) {
   return success();
 }
 
-/// Returns the wrap that makes `value`, once the casts to its own type have
-/// folded away.
+/// Returns the wrap that makes `value`, once the casts and bundles that carry
+/// it have folded away.
 static WrapValidReadyOp getWrap(Value value) {
-  SmallPtrSet<Operation *, 4> casts;
-  while (Operation *op = value.getDefiningOp()) {
-    if (auto wrap = dyn_cast<WrapValidReadyOp>(op))
+  DenseSet<Value> seen;
+  while (value && seen.insert(value).second) {
+    if (auto wrap = value.getDefiningOp<WrapValidReadyOp>())
       return wrap;
-    if (!isSameTypeCast(op) || !casts.insert(op).second)
-      return {};
-    value = op->getOperand(0);
+    value = getCarriedFrom(value);
   }
   return {};
 }

@@ -171,6 +171,39 @@ vek.module @MovedReadersFirst(input %d: i8, input %v: i1) {
 
 // -----
 
+// A bundle that is packed and unpacked carries its channels on both ways.
+!B = !ryl.bundle<[!ryl.channel<i8> to "x", !ryl.channel<i8> from "y"]>
+vek.module @Bundle(input %d: i8, input %v: i1, input %e: i8) {
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %x, %rx = ryl.wrap.vr %d, %v : i8
+  %b, %y = ryl.bundle.pack %x : !B
+  %x2 = ryl.bundle.unpack %y2 from %b : !B
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %x2, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %x2, %v : i8
+  %y2, %ry = ryl.wrap.vr %e, %v : i8
+  %w:2 = ryl.unwrap.vr %y, %v : i8
+}
+
+// -----
+
+!B = !ryl.bundle<[!ryl.channel<i8> to "x", !ryl.channel<i8> from "y"]>
+vek.module @BundleBack(input %d: i8, input %v: i1, input %e: i8) {
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %y, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %y, %v : i8
+  %b, %y = ryl.bundle.pack %x : !B
+  %x2 = ryl.bundle.unpack %y2 from %b : !B
+  %w:2 = ryl.unwrap.vr %x2, %v : i8
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %y2, %ry = ryl.wrap.vr %e, %v : i8
+  %x, %rx = ryl.wrap.vr %d, %v : i8
+}
+
+// -----
+
 vek.module @M(input %c: !ryl.channel<i8, FIFO>, input %r: i1) {
   // expected-error @+1 {{only supports valid-ready signaling}}
   %d, %v = "ryl.unwrap.vr"(%c, %r) : (!ryl.channel<i8, FIFO>, i1) -> (i8, i1)

@@ -115,7 +115,8 @@ def LowerRYLPorts
     `ryl.portOutSuffix` go at the end of each new input and output.
 
     The channel ports of an external module with the unit attribute `ryl.bundle`
-    become modports of an interface instead.
+    become modports of an interface instead. Such a port is refused if its data
+    holds a channel or a bundle, which no signal of the interface could carry.
 
     An alias of a channel counts as the channel. A channel deeper than one array
     is refused. Any other port keeps its type, a struct that holds a channel or

@@ -130,8 +130,9 @@ def LowerRYLtoVEK : RYL_ModulePass<"lower-ryl-to-vek", "createRYLtoVEKPass"> {
   let description = [{
     Lowers stages, interface wraps, endpoints, null sources and snoops, joins
     each wrap with its unwrap, erases the declarations of channel types that
-    nothing names any more, and fails if a channel or a ryl operation other
-    than a window wrap or unwrap is left.
+    nothing names any more, and fails if a ryl operation other than a window
+    wrap or unwrap is left, or a channel: in a value, a port, a signal of an
+    interface or a parameter.
 
     The option `platform` decides what becomes of the compressed manifest
     that ryl-build-manifest added:

@@ -115,7 +115,8 @@ def LowerRYLPorts
     `ryl.portOutSuffix` go at the end of each new input and output.
 
     The channel ports of an external module with the unit attribute `ryl.bundle`
-    become modports of an interface instead.
+    become modports of an interface instead. Such a port is refused if its data
+    holds a channel or a bundle, which no signal of the interface could carry.
 
     An alias of a channel counts as the channel. A channel deeper than one array
     is refused. Any other port keeps its type, a struct that holds a channel or
@@ -129,8 +130,9 @@ def LowerRYLtoVEK : RYL_ModulePass<"lower-ryl-to-vek", "createRYLtoVEKPass"> {
   let description = [{
     Lowers stages, interface wraps, endpoints, null sources and snoops, joins
     each wrap with its unwrap, erases the declarations of channel types that
-    nothing names any more, and fails if a channel or a ryl operation other
-    than a window wrap or unwrap is left.
+    nothing names any more, and fails if a ryl operation other than a window
+    wrap or unwrap is left, or a channel: in a value, a port, a signal of an
+    interface or a parameter.
 
     The option `platform` decides what becomes of the compressed manifest
     that ryl-build-manifest added:

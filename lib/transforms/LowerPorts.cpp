@@ -72,6 +72,11 @@ static std::string constructInstanceName(Value channel,
 // Marked external modules
 //===----------------------------------------------------------------------===//
 
+/// Returns true if `module` is to exchange its channels through interfaces.
+static bool isMarked(vek::VEKModuleExternOp module) {
+  return module->hasAttrOfType<UnitAttr>("ryl.bundle");
+}
+
 namespace {
 /// Gives the external modules that are marked `ryl.bundle` a modport for each
 /// channel, and each of their instances an interface instance for it:
@@ -119,12 +124,11 @@ struct PortColumns {
 } // namespace
 
 LogicalResult InterfacePortLowering::run() {
-  constexpr StringLiteral marker = "ryl.bundle";
   DenseMap<SymbolRefAttr, vek::VEKModuleExternOp> lowered;
   for (auto module : top.getOps<vek::VEKModuleExternOp>()) {
-    if (!module->hasAttrOfType<UnitAttr>(marker))
+    if (!isMarked(module))
       continue;
-    module->removeAttr(marker);
+    module->removeAttr("ryl.bundle");
     if (lowerModule(module))
       lowered[SymbolRefAttr::get(module)] = module;
   }
@@ -312,11 +316,37 @@ static LogicalResult checkInstanceChannels(ModuleOp top) {
   return result;
 }
 
+/// Refuses each channel port of a marked module whose data holds a channel or
+/// a bundle, behind aliases too. The interface would carry that data on a
+/// signal of its own, which has no wires to become.
+static LogicalResult checkInterfaceData(ModuleOp top) {
+  LogicalResult result = success();
+  for (auto module : top.getOps<vek::VEKModuleExternOp>()) {
+    if (!isMarked(module))
+      continue;
+    for (const vek::PortInfo &port : module.getPortList()) {
+      auto channel = vek::type_dyn_cast<ChannelType>(port.type);
+      if (!channel || !holdsChannel(channel.getInner()))
+        continue;
+      Location loc = !port.loc || isa<UnknownLoc>(port.loc)
+                         ? getReportLoc(module)
+                         : Location(port.loc);
+      emitError(loc) << "port '" << port.name.getValue() << "' of type "
+                     << port.type
+                     << " has a channel whose data holds a channel or a "
+                        "bundle, which no interface signal can carry";
+      result = failure();
+    }
+  }
+  return result;
+}
+
 namespace {
 struct RYLPortsPass : ryl::impl::LowerRYLPortsBase<RYLPortsPass> {
   void runOnOperation() override {
     ModuleOp top = getOperation();
-    if (failed(checkPureModules(top)) || failed(checkInstanceChannels(top)) ||
+    if (failed(checkInterfaceData(top)) || failed(checkPureModules(top)) ||
+        failed(checkInstanceChannels(top)) ||
         failed(checkInputPortConsumers(top)))
       return signalPassFailure();
     if (failed(lookThroughChannelAliases(top)) ||

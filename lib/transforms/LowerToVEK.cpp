@@ -256,6 +256,32 @@ public:
     return found;
   }
 
+  /// Returns the signals of an interface that hold a channel.
+  SmallVector<zov::InterfaceSignalOp> inSignals(Operation *op) {
+    SmallVector<zov::InterfaceSignalOp> found;
+    if (auto interface = dyn_cast<zov::InterfaceOp>(op))
+      for (auto signal : interface.getOps<zov::InterfaceSignalOp>())
+        if (typeContainsChannel(signal.getType()))
+          found.push_back(signal);
+    return found;
+  }
+
+  /// Returns the parameters of a module or an instance that hold a channel,
+  /// in their types or their values.
+  SmallVector<vek::ParamDeclAttr> inParameters(Operation *op) {
+    ArrayAttr parameters;
+    if (auto module = dyn_cast<vek::VEKModuleLike>(op))
+      parameters = module.getDeclaredParameters();
+    else if (auto instance = dyn_cast<vek::InstanceOp>(op))
+      parameters = instance.getParameters();
+    SmallVector<vek::ParamDeclAttr> found;
+    if (parameters)
+      for (auto parameter : parameters.getAsRange<vek::ParamDeclAttr>())
+        if (walker.walk(parameter).wasInterrupted())
+          found.push_back(parameter);
+    return found;
+  }
+
 private:
   AttrTypeWalker walker;
 };
@@ -293,6 +319,34 @@ static void notePorts(vek::VEKModuleLike module, ArrayRef<unsigned> ports,
     const vek::ModulePort &port = type.getPorts()[i];
     error.attachNote(locs[i]) << "port '" << port.name.getValue()
                               << "' still holds a channel: " << port.type;
+  }
+}
+
+/// Names the signals of an interface that still hold a channel. A signal is
+/// wires, and a channel on one has none to become.
+static void noteSignals(ArrayRef<zov::InterfaceSignalOp> signals,
+                        InFlightDiagnostic &error) {
+  for (zov::InterfaceSignalOp signal : signals) {
+    Diagnostic &note = isa<UnknownLoc>(signal.getLoc())
+                           ? error.attachNote()
+                           : error.attachNote(signal.getLoc());
+    note << "signal '" << signal.getSymName()
+         << "' still holds a channel: " << signal.getType();
+  }
+}
+
+/// Names the parameters that still hold a channel. A parameter is a constant
+/// of the hardware, and a channel is none.
+static void noteParameters(ArrayRef<vek::ParamDeclAttr> parameters,
+                           ChannelFinder &channels, InFlightDiagnostic &error) {
+  for (vek::ParamDeclAttr parameter : parameters) {
+    Diagnostic &note = error.attachNote()
+                       << "parameter '" << parameter.getName().getValue()
+                       << "' still holds a channel: ";
+    if (channels.typeContainsChannel(parameter.getType()))
+      note << parameter.getType();
+    else
+      note << parameter.getValue();
   }
 }
 
@@ -334,15 +388,20 @@ static LogicalResult verifyNoChannelsRemain(ModuleOp top,
                               "declarations and records, and runs first";
         explainedMetadata = true;
       }
-    } else if (SmallVector<unsigned> ports = channels.inPorts(op);
-               !ports.empty() || channels.inOperandsOrResults(op) ||
-               channels.inBlockArguments(op)) {
+    } else {
+      SmallVector<unsigned> ports = channels.inPorts(op);
+      SmallVector<zov::InterfaceSignalOp> signals = channels.inSignals(op);
+      SmallVector<vek::ParamDeclAttr> parameters = channels.inParameters(op);
+      if (ports.empty() && signals.empty() && parameters.empty() &&
+          !channels.inOperandsOrResults(op) && !channels.inBlockArguments(op))
+        return WalkResult::advance();
       InFlightDiagnostic error =
           op->emitError("lower-ryl-to-vek left behind a channel-typed value");
       if (!ports.empty())
         notePorts(cast<vek::VEKModuleLike>(op), ports, error);
-    } else
-      return WalkResult::advance();
+      noteSignals(signals, error);
+      noteParameters(parameters, channels, error);
+    }
     return ++numErrors < maxErrors ? WalkResult::advance()
                                    : WalkResult::interrupt();
   });

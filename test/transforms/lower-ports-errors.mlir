@@ -50,6 +50,36 @@ vek.module.extern @M(
 
 // -----
 
+// A marked module exchanges each channel through an interface, whose data
+// signal would itself be a channel or hold one. The refusal sees through
+// aliases, and is the same whether anything instantiates the module or not;
+// the unmarked module splits its port into wires and is left alone here.
+vek.module.extern @Marked(
+    // expected-error @+1 {{port 'a' of type '!ryl.channel<!ryl.channel<i8>>' has a channel whose data holds a channel or a bundle, which no interface signal can carry}}
+    input a: !ryl.channel<!ryl.channel<i8>>,
+    input ok: !ryl.channel<i8>,
+    // expected-error @+1 {{port 's' of type '!ryl.channel<!vek.struct<x: i8, c: !ryl.channel<i1>>>' has a channel whose data holds}}
+    output s: !ryl.channel<!vek.struct<x: i8, c: !ryl.channel<i1>>>,
+    // expected-error @+1 {{port 'n' of type '!vek.alias<@t::@N, !ryl.channel<!ryl.channel<i8>>>' has a channel whose data holds}}
+    input n: !vek.alias<@t::@N, !ryl.channel<!ryl.channel<i8>>>,
+    // expected-error @+1 {{port 'h' of type '!ryl.channel<!vek.alias<@t::@S, !vek.struct<c: !ryl.channel<i8>>>>' has a channel whose data holds}}
+    input h: !ryl.channel<!vek.alias<@t::@S, !vek.struct<c: !ryl.channel<i8>>>>,
+    // expected-error @+1 {{port 'b' of type '!ryl.channel<!ryl.bundle<[]>>' has a channel whose data holds}}
+    output b: !ryl.channel<!ryl.bundle<[]>>) attributes {ryl.bundle}
+vek.module.extern @Unmarked(input a: !ryl.channel<!ryl.channel<i8>>)
+vek.module @Top(input %a: !ryl.channel<!ryl.channel<i8>>) {
+  vek.instance "u" of @Unmarked (a: !ryl.channel<!ryl.channel<i8>> = %a)
+}
+
+// -----
+
+// A port without a location of its own is reported at its module.
+// expected-error @+1 {{port 'a' of type '!ryl.channel<!ryl.channel<i8>>' has a channel whose data holds}}
+vek.module.extern @Marked(input a: !ryl.channel<!ryl.channel<i8>> loc(unknown))
+    attributes {ryl.bundle}
+
+// -----
+
 // An input port is one end of a channel, which a module may not read twice.
 // expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
 // expected-note @+1 {{the channel of port 'c'}}

@@ -225,6 +225,32 @@ vek.module @Bundles(input %b: !vek.array<!ryl.bundle<[]>, 2>) {}
 
 // -----
 
+// It counts on a signal of an interface too, and in a parameter, in its type
+// or its value: neither a signal nor a constant of the hardware is a channel.
+
+// expected-error @+1 {{lower-ryl-to-vek left behind a channel-typed value}}
+zov.interface @Bus {
+  zov.signal @valid : i1
+  // expected-note @+1 {{signal 'data' still holds a channel: '!ryl.channel<i8>'}}
+  zov.signal @data : !ryl.channel<i8>
+  // expected-note @+1 {{signal 'side' still holds a channel: '!vek.alias<@t::@S, !vek.struct<b: !ryl.bundle<[]>>>'}}
+  zov.signal @side : !vek.alias<@t::@S, !vek.struct<b: !ryl.bundle<[]>>>
+}
+zov.interface @Plain {
+  zov.signal @data : !vek.struct<a: i8>
+}
+// expected-error @+2 {{lower-ryl-to-vek left behind a channel-typed value}}
+// expected-note @+1 {{parameter 'T' still holds a channel: '!ryl.channel<i8>'}}
+vek.module.extern @P() params [#vek.param<"T", !ryl.channel<i8>>, #vek.param<"W", i32>]
+vek.module.extern @Q() params [#vek.param<"W", i32>]
+vek.module @M() {
+  // expected-error @+2 {{lower-ryl-to-vek left behind a channel-typed value}}
+  // expected-note @+1 {{parameter 'W' still holds a channel: #ryl<null !ryl.channel<i1>>}}
+  vek.instance "q" of @Q params [#vek.param<"W", i32 = #ryl<null !ryl.channel<i1>>>] () -> ()
+}
+
+// -----
+
 // A declaration of a channel type goes with the channels, unless an alias still
 // names it: here a record's, which keeps the alias that the designer wrote.
 

@@ -83,7 +83,13 @@ static LogicalResult canonicalizeWrap(Wrap wrap, PatternRewriter &rewriter,
                                       bool unread = false) {
   Value channel = wrap.getChanOutput();
   if (channel.use_empty()) {
-    for (Value backward : wrap->getResults().drop_front())
+    // A pure module can hold no constant, nor use one from outside itself.
+    ResultRange backwards = wrap->getResults().drop_front();
+    if (isa<RYLPureModuleOp>(wrap->getParentOp()) &&
+        !llvm::all_of(backwards, [](Value v) { return v.use_empty(); }))
+      return rewriter.notifyMatchFailure(
+          wrap, "a pure module cannot hold the constant for the handshake");
+    for (Value backward : backwards)
       if (!backward.use_empty())
         rewriter.replaceAllUsesWith(
             backward, vek::ConstantOp::create(rewriter, wrap.getLoc(),

@@ -1,5 +1,8 @@
 //===- AppIDHier.cpp - Building the AppID hierarchy -----------------------===//
 
+#include "PassSupport.h"
+#include "mlir/IR/IRMapping.h"
+#include "mlir/IR/Verifier.h"
 #include "mlir/Transforms/RegionUtils.h"
 #include "ryl/AppID.h"
 #include "ryl/Ops.h"
@@ -30,7 +33,7 @@ private:
 
 /// The hierarchy stands outside every module, and so can hold a copy of a
 /// record only if nothing in the record uses a value from outside it.
-static LogicalResult checkCopyable(Operation *record) {
+static LogicalResult checkUsedValues(Operation *record) {
   SetVector<Value> outside;
   getUsedValuesDefinedAbove(record->getRegions(), outside);
   if (outside.empty())
@@ -41,6 +44,50 @@ static LogicalResult checkCopyable(Operation *record) {
   for (OpOperand &use : outside.front().getUses())
     if (record->isProperAncestor(use.getOwner()))
       diag.attachNote(use.getOwner()->getLoc()) << "used here";
+  return diag;
+}
+
+/// Copies `record` to the end of `block`, unless an operation in it cannot
+/// stand there. Only what lies above the record changes, so the copy's
+/// operations are asked one by one whether they still hold where they are now,
+/// and the first that does not is reported at the original.
+static LogicalResult copyInto(Operation *record, Block *block) {
+  if (failed(checkUsedValues(record)))
+    return failure();
+
+  IRMapping copies;
+  Operation *copy = record->clone(copies);
+  block->push_back(copy);
+  Operation *refused = nullptr;
+  std::string reason;
+  {
+    ScopedDiagnosticHandler quiet(record->getContext(), [&](Diagnostic &diag) {
+      if (diag.getSeverity() == DiagnosticSeverity::Error && reason.empty())
+        reason = diag.str();
+      return success();
+    });
+    record->walk<WalkOrder::PreOrder>([&](Operation *op) {
+      if (succeeded(verify(copies.lookup(op), /*verifyRecursively=*/false)))
+        return WalkResult::advance();
+      refused = op;
+      return WalkResult::interrupt();
+    });
+  }
+  if (!refused)
+    return success();
+
+  copy->erase();
+  InFlightDiagnostic diag =
+      record->emitOpError("cannot be copied into the AppID hierarchy: ");
+  if (refused == record)
+    diag << "it cannot stand there";
+  else
+    diag << "it holds an operation that cannot stand outside a module";
+  Diagnostic &note = diag.attachNote(ryl::detail::getReportLoc(refused));
+  if (reason.empty())
+    note << "this operation does not verify in the hierarchy";
+  else
+    note << "in the hierarchy, " << reason;
   return diag;
 }
 
@@ -61,10 +108,10 @@ struct RYLAppIDHierPass : ryl::impl::RYLAppIDHierBase<RYLAppIDHierPass> {
         return;
       auto [verdict, isNew] = copyable.try_emplace(record);
       if (isNew)
-        verdict->second = succeeded(checkCopyable(record));
-      if (verdict->second)
+        verdict->second = succeeded(copyInto(record, block));
+      else if (verdict->second)
         block->push_back(record->clone());
-      else
+      if (!verdict->second)
         copied = false;
     };
     if (!index.isIndexValid() || failed(index.walk(top, visit)) || !copied)

@@ -173,6 +173,27 @@ static void instantiateCycleCounter(ServiceImplementReqOp req,
       req.getInputs().take_front(2), builder.getArrayAttr({frequency}));
 }
 
+/// Checks that the cycle counter can stand where `req` does. An instance in a
+/// pure module takes only channels and the module's inputs, and the counter
+/// takes the clock and the reset of the service instance.
+static LogicalResult checkCycleCounterInputs(ServiceImplementReqOp req) {
+  if (!isa<RYLPureModuleOp>(req->getParentOp()))
+    return success();
+  static constexpr StringLiteral names[] = {"clock", "reset"};
+  for (auto [input, what] : llvm::zip(req.getInputs(), names)) {
+    if (input.getDefiningOp<RYLPureModuleInputOp>())
+      continue;
+    InFlightDiagnostic diag = req.emitOpError()
+                              << "'cosim' in a pure module needs a " << what
+                              << " that is an input of the module, for its "
+                                 "cycle counter";
+    if (Operation *source = input.getDefiningOp())
+      diag.attachNote(source->getLoc()) << "the " << what << " comes from here";
+    return diag;
+  }
+  return success();
+}
+
 //===----------------------------------------------------------------------===//
 // The generator
 //===----------------------------------------------------------------------===//
@@ -184,7 +205,7 @@ ryl::detail::instantiateCosimEndpointOps(ServiceImplementReqOp req,
   if (DictionaryAttr opts = req.getImplOptsAttr(); opts && !opts.empty())
     return req.emitOpError("did not recognize option name ")
            << opts.begin()->getName();
-  if (failed(checkClockedInstance(req)))
+  if (failed(checkClockedInstance(req)) || failed(checkCycleCounterInputs(req)))
     return failure();
   SmallVector<ServiceImplementConnReqOp> requests = req.getRequests();
   for (ServiceImplementConnReqOp request : requests)

@@ -134,6 +134,20 @@ public:
     return !hasWindows(op, converter) || isTiedToChannel(op);
   }
 
+  /// Returns true if the type conversion replaces `op`. A window wrap or
+  /// unwrap is replaced only when its frame holds further windows, which a
+  /// cast reaches; the cast needs a width.
+  bool isRewritten(Operation *op) const {
+    Value frame = TypeSwitch<Operation *, Value>(op)
+                      .Case<WrapWindow, UnwrapWindow>(
+                          [](auto window) { return window.getFrame(); })
+                      .Default(Value());
+    if (!frame)
+      return !isLowered(op);
+    return containsWindowType(frame.getType(), converter) &&
+           vek::getBitWidth(frame.getType()) >= 0;
+  }
+
   /// Returns true if the window side of `conversion`, an operation between a
   /// type with windows and its lowered form, touches a channel's data.
   bool bordersChannel(Operation *conversion) const;
@@ -219,6 +233,70 @@ bool WindowUses::bordersChannel(Operation *conversion) const {
 }
 
 //===----------------------------------------------------------------------===//
+// Checks of the design as written
+//===----------------------------------------------------------------------===//
+
+/// Returns true if lowering the windows of `type` at the border between an
+/// operation that keeps them and one that lowers them takes a cast: only a
+/// window whose lowered type holds no further windows is crossed by a wrap or
+/// an unwrap. A cast needs a width; without one, the conversion reports it.
+static bool needsCast(Type type, const TypeConverter &converter) {
+  return containsWindowType(type, converter) &&
+         !isWindowOf(type, converter.convertType(type)) &&
+         vek::getBitWidth(type) >= 0;
+}
+
+static void noteLoweringOrder(InFlightDiagnostic &diag) {
+  diag.attachNote() << "lower-ryl-to-physical turns pure modules into "
+                       "modules, and runs first";
+}
+
+/// Refuses the windows in pure modules that only a cast would reach. A pure
+/// module holds nothing but operations of this dialect and instances, and the
+/// cast would stand where the value that it reads is made.
+static LogicalResult checkPureModules(ModuleOp top, const WindowUses &uses,
+                                      const TypeConverter &converter) {
+  LogicalResult result = success();
+  auto isNestedWindow = [&](Operation *op) {
+    return isa<WrapWindow, UnwrapWindow>(op) && uses.isRewritten(op);
+  };
+  top.walk([&](RYLPureModuleOp pure) {
+    for (Operation &op : pure.getBody().front()) {
+      if (isNestedWindow(&op)) {
+        InFlightDiagnostic diag = op.emitOpError(
+            "cannot be lowered in a pure module: the windows in its frame are "
+            "reached through a cast, which a pure module cannot hold");
+        noteLoweringOrder(diag);
+        result = failure();
+        continue;
+      }
+      for (Value value : op.getResults()) {
+        if (!needsCast(value.getType(), converter))
+          continue;
+        bool rewritten = uses.isRewritten(&op);
+        auto border = llvm::find_if(value.getUsers(), [&](Operation *user) {
+          return uses.isRewritten(user) != rewritten;
+        });
+        if (border == value.getUsers().end() || isNestedWindow(*border))
+          continue;
+        Operation *lowered = rewritten ? &op : *border;
+        Operation *kept = rewritten ? *border : &op;
+        InFlightDiagnostic diag = lowered->emitOpError();
+        diag << "cannot be lowered in a pure module: its "
+             << (rewritten ? "result" : "operand") << " of type "
+             << value.getType()
+             << " meets an operation that keeps the windows in it, and only "
+                "a cast, which a pure module cannot hold, joins the two";
+        diag.attachNote(kept->getLoc()) << "the windows are kept here";
+        noteLoweringOrder(diag);
+        result = failure();
+      }
+    }
+  });
+  return result;
+}
+
+//===----------------------------------------------------------------------===//
 // The pass
 //===----------------------------------------------------------------------===//
 
@@ -230,16 +308,9 @@ static LogicalResult convertTypes(ModuleOp top, const TypeConverter &converter,
   ConversionTarget target(*context);
   // NestedWindowLowering must get only what it can lower. Anything that it
   // refused would fall to the general pattern, which would break it.
-  auto stays = [&](Value frame) {
-    return !containsWindowType(frame.getType(), converter) ||
-           vek::getBitWidth(frame.getType()) < 0;
-  };
-  target.addDynamicallyLegalOp<WrapWindow>(
-      [&](WrapWindow op) { return stays(op.getFrame()); });
-  target.addDynamicallyLegalOp<UnwrapWindow>(
-      [&](UnwrapWindow op) { return stays(op.getFrame()); });
-  target.markUnknownOpDynamicallyLegal(
-      [&](Operation *op) { return uses.isLowered(op); });
+  auto stays = [&](Operation *op) { return !uses.isRewritten(op); };
+  target.addDynamicallyLegalOp<WrapWindow, UnwrapWindow>(stays);
+  target.markUnknownOpDynamicallyLegal(stays);
 
   RewritePatternSet patterns(context);
   patterns
@@ -312,9 +383,11 @@ struct RYLLowerTypesPass : ryl::impl::LowerRYLTypesBase<RYLLowerTypesPass> {
         }))
       return markAllAnalysesPreserved();
 
+    WindowUses uses(getOperation(), converter);
+    if (failed(checkPureModules(getOperation(), uses, converter)))
+      return signalPassFailure();
     // A failed conversion can leave casts behind, which the removal of the
     // window operations would only report again as operations it cannot remove.
-    WindowUses uses(getOperation(), converter);
     if (failed(convertTypes(getOperation(), converter, uses)) ||
         failed(removeWindowOps(getOperation(), uses)))
       signalPassFailure();

@@ -68,6 +68,23 @@ vek.module @Unread(input %d: i8, input %v: i1, output ready: i1, output rden: i1
   vek.output %ready, %rden : i1, i1
 }
 
+// A pure module can hold no constant for the signal that runs back from a
+// channel nobody reads, so that wrap stays. The others go.
+// CHECK-LABEL: ryl.pure_module @UnreadPure {
+// CHECK-NEXT: ryl.pure_module.output "ready", %[[READY:.*]] : i1
+// CHECK-NEXT: %[[D:.*]] = ryl.pure_module.input "d"
+// CHECK-NEXT: %[[V:.*]] = ryl.pure_module.input "v"
+// CHECK-NEXT: %{{.*}}, %[[READY]] = ryl.wrap.vr %[[D]], %[[V]] : i8
+// CHECK-NEXT: }
+ryl.pure_module @UnreadPure {
+  ryl.pure_module.output "ready", %ready : i1
+  %d = ryl.pure_module.input "d" : i8
+  %v = ryl.pure_module.input "v" : i1
+  %c, %ready = ryl.wrap.vr %d, %v : i8
+  %fifo, %rden = ryl.wrap.fifo %d, %v : !Fifo
+  %only = ryl.wrap.vo %d, %v : i8
+}
+
 // CHECK-LABEL: @LeftAlone(
 vek.module @LeftAlone(input %d: i8, input %v: i1, output r: i1) {
   // CHECK-NEXT: ryl.wrap.vr

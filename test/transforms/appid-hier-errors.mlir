@@ -107,3 +107,55 @@ vek.module @Leaf(input %clk: !plim.clock) {
     %0 = plim.from_clock %clk
   }
 }
+
+// -----
+
+// Nor may a record hold an operation that has its place only inside a module.
+// A record beside it that holds nothing of the kind is copied.
+vek.module @Top() {
+  // ONCE: .mlir:[[# @LINE + 2]]:3: error: 'ryl.manifest.service_impl' op cannot be copied
+  // expected-error @+1 {{'ryl.manifest.service_impl' op cannot be copied into the AppID hierarchy: it holds an operation that cannot stand outside a module}}
+  ryl.manifest.service_impl #ryl.appid<"svc"> by "gen" with {} {
+    // expected-note @+1 {{in the hierarchy, 'vek.instance' op must be inside a module}}
+    vek.instance "u" of @E() -> ()
+  }
+  ryl.manifest.service_impl #ryl.appid<"plain"> by "gen" with {} {
+    %0 = vek.constant true
+  }
+}
+vek.module.extern @E()
+
+// -----
+
+// The same in a module that the hierarchy reaches twice, written before the
+// top: one refusal.
+vek.module.extern @E()
+vek.module @Leaf() {
+  vek.instance "e" of @E() -> () {ryl.appid = #ryl.appid<"e">}
+  // ONCE: .mlir:[[# @LINE + 6]]:3: error: 'ryl.manifest.service_impl' op cannot be copied
+  // ONCE-NEXT: ryl.manifest.service_impl
+  // ONCE-NEXT: ^
+  // ONCE-NEXT: .mlir:[[# @LINE + 5]]:5: note: in the hierarchy, 'vek.instance' op must be inside a module
+  // ONCE-NOT: {{[0-9]}}: error: 'ryl.manifest.service_impl' op cannot be copied
+  // expected-error @+1 {{'ryl.manifest.service_impl' op cannot be copied into the AppID hierarchy: it holds an operation that cannot stand outside a module}}
+  ryl.manifest.service_impl #ryl.appid<"svc"> by "gen" with {} {
+    // expected-note @+1 {{in the hierarchy, 'vek.instance' op must be inside a module}}
+    vek.instance "u" of @E() -> ()
+  }
+}
+vek.module @Top() {
+  vek.instance "a" of @Leaf() -> () {ryl.appid = #ryl.appid<"x"[0]>}
+  vek.instance "b" of @Leaf() -> () {ryl.appid = #ryl.appid<"x"[1]>}
+}
+
+// -----
+
+// A record that may stand only inside another cannot stand alone there.
+ryl.service.decl @S { ryl.service.port @p : !ryl.bundle<[]> }
+vek.module @Top() {
+  ryl.manifest.service_impl #ryl.appid<"server"> by "x" with {} {
+    // expected-error @+2 {{'ryl.manifest.impl_conn' op cannot be copied into the AppID hierarchy: it cannot stand there}}
+    // expected-note @+1 {{in the hierarchy, 'ryl.manifest.impl_conn' op expects parent op 'ryl.manifest.service_impl'}}
+    ryl.manifest.impl_conn [] req <@S::@p>(!ryl.bundle<[]>) {ryl.appid = #ryl.appid<"c">}
+  }
+}

@@ -150,6 +150,37 @@ ryl.pure_module @M {
 
 // -----
 
+// In a pure module an instance takes only channels and the module's inputs, and
+// the cycle counter takes the service instance's clock and reset: the clock
+// from a channel, written after the service instance, and the reset from
+// another instance's channel, written before it.
+ryl.pure_module @M {
+  %rst = ryl.pure_module.input "rst" : i1
+  // expected-error @+2 {{'ryl.service.impl_req' op 'cosim' in a pure module needs a clock that is an input of the module, for its cycle counter}}
+  // expected-error @+1 {{failed to generate server}}
+  ryl.service.instance #ryl.appid<"s"> impl as "cosim"(%clk, %rst) : (!plim.clock, i1) -> ()
+  %clocks = ryl.pure_module.input "clocks" : !ryl.channel<!plim.clock>
+  // expected-note @+1 {{the clock comes from here}}
+  %clk, %valid = ryl.unwrap.vr %clocks, %rst : !plim.clock
+  ryl.pure_module.output "valid", %valid : i1
+}
+
+// -----
+
+vek.module.extern @Resets(output r: !ryl.channel<i1, ValidOnly>)
+ryl.pure_module @M {
+  %r = vek.instance "resets" of @Resets () -> (r: !ryl.channel<i1, ValidOnly>)
+  // expected-note @+1 {{the reset comes from here}}
+  %rst, %valid = ryl.unwrap.vo %r : !ryl.channel<i1, ValidOnly>
+  %clk = ryl.pure_module.input "clk" : !plim.clock
+  // expected-error @+2 {{'cosim' in a pure module needs a reset that is an input of the module}}
+  // expected-error @+1 {{failed to generate server}}
+  ryl.service.instance #ryl.appid<"s"> impl as "cosim"(%clk, %rst) : (!plim.clock, i1) -> ()
+  ryl.pure_module.output "valid", %valid : i1
+}
+
+// -----
+
 ryl.mem.ram @S i8 x 4
 vek.module @M(input %clk: !plim.clock, input %rst: i1) {
   // expected-note @+1 {{requested here}}

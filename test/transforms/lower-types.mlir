@@ -64,3 +64,18 @@ vek.module @Nested(input %outer: !Outer, output s: !S) {
   %2 = ryl.window.unwrap %1 : !W
   vek.output %2 : !S
 }
+
+// A pure module lowers its windows, those inside its ports' aggregates too, as
+// long as no cast is needed to reach them.
+// CHECK-LABEL: ryl.pure_module @Pure {
+// CHECK-NEXT: ryl.pure_module.output "s", %[[FRAME:.*]] : !vek.struct<a: i8>
+// CHECK-NEXT: %[[FRAME]] = ryl.pure_module.input "w" : !vek.struct<a: i8>
+// CHECK-NEXT: %[[PAIR:.*]] = ryl.pure_module.input "pair" : !vek.struct<x: i1, w: !vek.struct<a: i8>>
+// CHECK-NEXT: ryl.pure_module.output "same", %[[PAIR]] : !vek.struct<x: i1, w: !vek.struct<a: i8>>
+ryl.pure_module @Pure {
+  ryl.pure_module.output "s", %s : !S
+  %s = ryl.window.unwrap %w : !W
+  %w = ryl.pure_module.input "w" : !W
+  %pair = ryl.pure_module.input "pair" : !vek.struct<x: i1, w: !W>
+  ryl.pure_module.output "same", %pair : !vek.struct<x: i1, w: !W>
+}

@@ -63,6 +63,11 @@ def WrapValidReadyOp : RYL_WrapOp<"vr"> {
     The type is that of the data, and the result a valid-ready channel of it.
     `delay N` after the type gives the channel the data delay `N`.
 
+    The channel may have one consumer, snoops aside. It is counted where the
+    channel ends up once what only carries it on folds away: a `vek.bitcast`
+    to its own type, a `vek.array_create` and the `vek.array_get`s of its
+    element at constant indices, and a bundle that is packed and unpacked.
+
     ```mlir
     %chan, %ready = ryl.wrap.vr %data, %valid : i32
     %late, %lateReady = ryl.wrap.vr %data, %valid : i32 delay 2

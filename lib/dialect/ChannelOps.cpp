@@ -181,18 +181,34 @@ LogicalResult ryl::detail::verifyElementConsumers(
 /// Returns true if `op` is a cast that folds to its input, once the aliases
 /// that it casts between are looked through.
 static bool isSameTypeCast(Operation *op) {
-  auto cast = dyn_cast<vek::BitcastOp>(op);
-  if (!cast || op->getNumOperands() != 1 || op->getNumResults() != 1 ||
-      cast.getInput() == cast.getResult())
+  if (!isa<vek::BitcastOp>(op) || op->getNumOperands() != 1 ||
+      op->getNumResults() != 1 || op->getOperand(0) == op->getResult(0))
     return false;
-  if (cast.getInput().getType() == cast.getType())
+  Type from = op->getOperand(0).getType(), to = op->getResult(0).getType();
+  if (from == to)
     return true;
   AttrTypeReplacer replacer;
   replacer.addReplacement([](vek::TypeAliasType alias) -> Type {
     return alias.getCanonicalType();
   });
-  return replacer.replace(cast.getInput().getType()) ==
-         replacer.replace(cast.getType());
+  return replacer.replace(from) == replacer.replace(to);
+}
+
+/// Returns the unpack that alone reads the bundle of `pack`, or null. Neither
+/// need have been verified, so both are read through generic accessors.
+static Operation *getUnpackOf(Operation *pack) {
+  if (!isa<PackBundleOp>(pack) || pack->getNumResults() == 0)
+    return nullptr;
+  Value bundle = pack->getResult(0);
+  if (!bundle.hasOneUse())
+    return nullptr;
+  OpOperand &use = *bundle.use_begin();
+  Operation *unpack = use.getOwner();
+  if (!isa<UnpackBundleOp>(unpack) || use.getOperandNumber() != 0 ||
+      unpack->getNumResults() != pack->getNumOperands() ||
+      unpack->getNumOperands() != pack->getNumResults())
+    return nullptr;
+  return unpack;
 }
 
 /// Returns the channel that the channel of `use` becomes once its user folds
@@ -203,21 +219,12 @@ static Value getCarriedOn(OpOperand &use) {
   Operation *user = use.getOwner();
   if (isSameTypeCast(user))
     return user->getResult(0);
-  if (auto pack = dyn_cast<PackBundleOp>(user)) {
-    Value bundle = pack.getBundle();
-    auto unpack = bundle.hasOneUse()
-                      ? dyn_cast<UnpackBundleOp>(*bundle.user_begin())
-                      : UnpackBundleOp();
-    if (unpack && unpack.getToChannels().size() == pack.getNumOperands())
-      return unpack.getToChannels()[use.getOperandNumber()];
-  }
-  if (auto unpack = dyn_cast<UnpackBundleOp>(user);
-      unpack && use.getOperandNumber() > 0) {
-    Value bundle = unpack.getBundle();
-    auto pack = bundle.getDefiningOp<PackBundleOp>();
-    if (pack && bundle.hasOneUse() &&
-        pack.getFromChannels().size() == unpack.getFromChannels().size())
-      return pack.getFromChannels()[use.getOperandNumber() - 1];
+  if (Operation *unpack = getUnpackOf(user))
+    return unpack->getResult(use.getOperandNumber());
+  if (isa<UnpackBundleOp>(user) && use.getOperandNumber() > 0) {
+    Operation *pack = user->getOperand(0).getDefiningOp();
+    if (pack && getUnpackOf(pack) == user)
+      return pack->getResult(use.getOperandNumber());
   }
   return {};
 }
@@ -229,24 +236,16 @@ static Value getCarriedFrom(Value channel) {
   if (!result)
     return {};
   Operation *op = result.getOwner();
+  unsigned number = result.getResultNumber();
   if (isSameTypeCast(op))
     return op->getOperand(0);
-  if (auto unpack = dyn_cast<UnpackBundleOp>(op)) {
-    auto pack = unpack.getBundle().getDefiningOp<PackBundleOp>();
-    if (pack && unpack.getBundle().hasOneUse() &&
-        unpack.getToChannels().size() == pack.getNumOperands())
-      return pack.getOperand(result.getResultNumber());
+  if (isa<UnpackBundleOp>(op) && op->getNumOperands() > 0) {
+    Operation *pack = op->getOperand(0).getDefiningOp();
+    if (pack && getUnpackOf(pack) == op)
+      return pack->getOperand(number);
   }
-  if (auto pack = dyn_cast<PackBundleOp>(op);
-      pack && result != pack.getBundle()) {
-    Value bundle = pack.getBundle();
-    auto unpack = bundle.hasOneUse()
-                      ? dyn_cast<UnpackBundleOp>(*bundle.user_begin())
-                      : UnpackBundleOp();
-    if (unpack &&
-        pack.getFromChannels().size() == unpack.getFromChannels().size())
-      return unpack.getFromChannels()[result.getResultNumber() - 1];
-  }
+  if (Operation *unpack = getUnpackOf(op); unpack && number > 0)
+    return unpack->getOperand(number);
   return {};
 }
 
@@ -450,14 +449,15 @@ static LogicalResult verifyElementConsumers(WrapValidReadyOp op) {
 
 /// Returns the wrap that makes `value`, once the casts and bundles that carry
 /// it have folded away.
-static WrapValidReadyOp getWrap(Value value) {
+static Operation *getWrap(Value value) {
   DenseSet<Value> seen;
   while (value && seen.insert(value).second) {
-    if (auto wrap = value.getDefiningOp<WrapValidReadyOp>())
-      return wrap;
+    auto result = dyn_cast<OpResult>(value);
+    if (result && isa<WrapValidReadyOp>(result.getOwner()))
+      return result.getResultNumber() == 0 ? result.getOwner() : nullptr;
     value = getCarriedFrom(value);
   }
-  return {};
+  return nullptr;
 }
 
 /// Fails with an error if `op`'s channel has several consumers once the casts,
@@ -465,9 +465,9 @@ static WrapValidReadyOp getWrap(Value value) {
 /// them. An array is read once, by the wrap of its first wrapped channel, which
 /// checks each channel that a wrap puts into it alone.
 static LogicalResult verifyCarriedReaders(WrapValidReadyOp op) {
-  auto emitError = [](WrapValidReadyOp wrap) {
-    return [wrap]() mutable {
-      return wrap.emitOpError("channels must have at most one consumer");
+  auto emitError = [](Operation *wrap) {
+    return [wrap] {
+      return wrap->emitOpError("channels must have at most one consumer");
     };
   };
   ryl::detail::CarriedReaders readers;
@@ -482,8 +482,8 @@ static LogicalResult verifyCarriedReaders(WrapValidReadyOp op) {
   if (getWrap(*first) != op)
     return success();
   for (OpOperand &element : array->getOpOperands()) {
-    WrapValidReadyOp wrap = getWrap(element.get());
-    if (!wrap || ryl::detail::getDirectConsumers(wrap.getChanOutput()) !=
+    Operation *wrap = getWrap(element.get());
+    if (!wrap || ryl::detail::getDirectConsumers(wrap->getResult(0)) !=
                      ArrayRef<OpOperand *>(&element))
       continue;
     if (failed(ryl::detail::verifyElementReaders(element, readers,

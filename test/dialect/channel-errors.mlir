@@ -204,6 +204,17 @@ vek.module @BundleBack(input %d: i8, input %v: i1, input %e: i8) {
 
 // -----
 
+// The wrap reads its neighbours before they are verified, and so takes nothing
+// of their types on trust.
+vek.module @M(input %d: i8, input %v: i1) {
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  // expected-error @+1 {{result #0 must be a bundle of channels, but got 'i0'}}
+  %b:2 = "ryl.bundle.pack"(%c) : (!ryl.channel<i8>) -> (i0, !ryl.channel<i1>)
+  %u = "ryl.bundle.unpack"(%b#0, %b#1) : (i0, !ryl.channel<i1>) -> !ryl.channel<i8>
+}
+
+// -----
+
 vek.module @M(input %c: !ryl.channel<i8, FIFO>, input %r: i1) {
   // expected-error @+1 {{only supports valid-ready signaling}}
   %d, %v = "ryl.unwrap.vr"(%c, %r) : (!ryl.channel<i8, FIFO>, i1) -> (i8, i1)

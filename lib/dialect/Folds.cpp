@@ -85,7 +85,7 @@ static LogicalResult canonicalizeWrap(Wrap wrap, PatternRewriter &rewriter,
   if (channel.use_empty()) {
     // A pure module can hold no constant, nor use one from outside itself.
     ResultRange backwards = wrap->getResults().drop_front();
-    if (isa<RYLPureModuleOp>(wrap->getParentOp()) &&
+    if (isa_and_present<RYLPureModuleOp>(wrap->getParentOp()) &&
         !llvm::all_of(backwards, [](Value v) { return v.use_empty(); }))
       return rewriter.notifyMatchFailure(
           wrap, "a pure module cannot hold the constant for the handshake");

@@ -2,6 +2,7 @@
 
 #include "ryl/Dialect.h"
 #include "korvo/gald/Ops.h"
+#include "ryl/ChannelReaders.h"
 #include "ryl/Ops.h"
 
 using namespace mlir;
@@ -10,6 +11,17 @@ using namespace korvo::ryl;
 
 #include "ryl/Dialect.cpp.inc"
 
+namespace {
+/// Counts the readers of the channels in a module's body, once for the body.
+struct ModuleBodyVerifier : vek::ModuleBodyVerifier {
+  using vek::ModuleBodyVerifier::ModuleBodyVerifier;
+
+  LogicalResult verifyModuleBody(Operation *module) const override {
+    return verifyChannelReaders(module->getRegion(0));
+  }
+};
+} // namespace
+
 void RYLDialect::initialize() {
   registerAttributes();
   registerTypes();
@@ -17,6 +29,7 @@ void RYLDialect::initialize() {
 #define GET_OP_LIST
 #include "ryl/Ops.cpp.inc"
       >();
+  addInterfaces<ModuleBodyVerifier>();
 }
 
 Operation *RYLDialect::materializeConstant(OpBuilder &builder, Attribute value,

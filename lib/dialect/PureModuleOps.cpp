@@ -1,6 +1,7 @@
 //===- PureModuleOps.cpp - Modules made only of channels ------------------===//
 
 #include "mlir/Support/DebugStringHelper.h"
+#include "ryl/ChannelReaders.h"
 #include "ryl/Ops.h"
 
 using namespace mlir;
@@ -72,7 +73,7 @@ LogicalResult RYLPureModuleOp::verifyRegions() {
     if (failed(declarePort(&op, ports)))
       return failure();
   }
-  return success();
+  return verifyChannelReaders(getBody());
 }
 
 //===----------------------------------------------------------------------===//

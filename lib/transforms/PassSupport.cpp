@@ -50,48 +50,19 @@ Unwrapped unwrapChannel(OpBuilder &builder, Location loc, Value channel,
   llvm_unreachable("unknown signaling standard");
 }
 
-LogicalResult verifyArrayConsumers(
-    Value array,
-    function_ref<InFlightDiagnostic(std::optional<uint64_t> index)> emitError) {
-  std::optional<ArrayConsumers> consumers = getArrayConsumers(array);
-  if (!consumers)
-    return success();
-  auto &[whole, gets] = *consumers;
-
-  auto note = [](InFlightDiagnostic &diag, ArrayRef<Operation *> users) {
-    for (Operation *user : users)
-      diag.attachNote(user->getLoc()) << "channel used here";
-  };
-  if (whole.size() > 1) {
-    InFlightDiagnostic diag = emitError(std::nullopt);
-    note(diag, whole);
-    for (auto &[index, readers] : gets)
-      note(diag, readers);
-    return diag;
+const ChannelReaders &WrappedChannelCheck::getReaders(Value value) {
+  Region *region = value.getParentRegion();
+  Operation *body = region->getParentOp();
+  while (body && !isa<vek::VEKModuleOp, RYLPureModuleOp>(body))
+    body = body->getParentOp();
+  if (!body) {
+    alone = std::make_unique<ChannelReaders>(value);
+    return *alone;
   }
-
-  LogicalResult result = success();
-  for (auto &[index, readers] : gets) {
-    if (whole.size() + readers.size() < 2)
-      continue;
-    InFlightDiagnostic diag = emitError(index);
-    note(diag, whole);
-    note(diag, readers);
-    result = failure();
-  }
-  return result;
-}
-
-LogicalResult verifyChannelConsumers(OpResult result) {
-  if (vek::type_isa<ChannelType>(result.getType()))
-    return ChannelType::verifyChannel(result);
-  return verifyArrayConsumers(result, [&](std::optional<uint64_t> index) {
-    InFlightDiagnostic diag = result.getOwner()->emitOpError(
-        "channels must have at most one consumer");
-    if (index)
-      diag.attachNote() << "the channel at index " << *index;
-    return diag;
-  });
+  std::unique_ptr<ChannelReaders> &readers = bodies[body];
+  if (!readers)
+    readers = std::make_unique<ChannelReaders>(body->getRegion(0));
+  return *readers;
 }
 
 LogicalResult
@@ -104,27 +75,16 @@ WrappedChannelCheck::check(Value channel,
       diag.attachNote(use.getOwner()->getLoc()) << "channel used here";
     return diag;
   }
-
-  for (OpOperand &use : channel.getUses()) {
-    Operation *array = use.getOwner();
-    if (!isa<vek::ArrayCreateOp>(array) || array->getNumResults() != 1)
-      continue;
-    auto [entry, isNew] = arrays.try_emplace(array);
-    if (isNew)
-      entry->second = getArrayConsumers(array->getResult(0));
-    if (entry->second &&
-        failed(verifyElementConsumers(use, *entry->second, emitError)))
-      return failure();
-  }
-  return verifyCarriedChannel(channel, readers, emitError);
+  return getReaders(channel).checkChannel(channel, emitError);
 }
 
 LogicalResult WrappedChannelCheck::checkArray(
     Value array,
     function_ref<InFlightDiagnostic(std::optional<uint64_t> index)> emitError) {
-  if (failed(verifyArrayConsumers(array, emitError)))
-    return failure();
-  return verifyCarriedElements(array, readers, emitError);
+  auto type = vek::type_dyn_cast<vek::ArrayType>(array.getType());
+  if (!type || !vek::type_isa<ChannelType>(type.getElementType()))
+    return success();
+  return getReaders(array).checkArray(array, emitError);
 }
 
 LogicalResult WrappedChannelCheck::check(OpResult result) {

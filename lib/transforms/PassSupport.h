@@ -6,6 +6,7 @@
 #include "korvo/gald/Ops.h"
 #include "korvo/vek/PortConverter.h"
 #include "mlir/Transforms/DialectConversion.h"
+#include "ryl/ChannelReaders.h"
 #include "ryl/Ops.h"
 #include "ryl/Passes.h"
 #include "llvm/ADT/TypeSwitch.h"
@@ -45,52 +46,35 @@ Unwrapped unwrapChannel(OpBuilder &builder, Location loc, Value channel,
 // Consumers
 //===----------------------------------------------------------------------===//
 
-/// Checks that each channel of `array`, an array of channels, has at most one
-/// consumer, as a channel of its own must. A use of the whole array hands all
-/// of its channels on, so it consumes each of them; a `vek.array_get` at a
-/// constant index consumes that element if anything but a snoop reads what it
-/// gets. A get at any other index may read any element, so it counts as a use
-/// of the whole array.
-///
-/// For each channel with more than one consumer, `emitError` opens an error
-/// for the element at `index` (none when two uses of the whole array clash,
-/// which makes every element fail), and a note goes to each consumer. Other
-/// values pass.
-LogicalResult verifyArrayConsumers(
-    Value array,
-    function_ref<mlir::InFlightDiagnostic(std::optional<uint64_t> index)>
-        emitError);
-
-/// Checks that `result`, a channel or an array of channels, behind aliases too,
-/// has at most one consumer of each channel, with the error at its operation.
-/// Other values pass.
-LogicalResult verifyChannelConsumers(mlir::OpResult result);
-
 /// Checks channels that valid-ready wraps are to take the place of, as the
-/// wraps' verifier will: each may have at most one consumer, and so may its
-/// element in each array that it goes into, once the casts, arrays and gets
-/// that carry it on have folded away. Each value is read once.
+/// verifier will check the wraps: each may have at most one consumer, and at
+/// most one reader once the carriers around it have folded away. The readers
+/// of each module's body are counted once, for all its channels.
 class WrappedChannelCheck {
 public:
   /// Checks `channel`, with each error opened by `emitError`.
   LogicalResult check(Value channel,
                       function_ref<mlir::InFlightDiagnostic()> emitError);
 
-  /// Checks each channel of `array`, an array of channels, behind aliases too,
-  /// with the errors opened as for `verifyArrayConsumers`. Other values pass.
+  /// Checks each channel of `array`, an array of channels, behind aliases too.
+  /// For each channel with more than one reader, `emitError` opens an error
+  /// for the element at `index` (none when readers of the whole array clash,
+  /// which makes every element fail), and a note goes to each reader. Other
+  /// values pass.
   LogicalResult checkArray(
       Value array,
       function_ref<mlir::InFlightDiagnostic(std::optional<uint64_t> index)>
           emitError);
 
   /// Checks `result`, a channel or an array of channels, behind aliases too,
-  /// with the error at its operation, as `verifyChannelConsumers` does. Other
-  /// values pass.
+  /// with the error at its operation. Other values pass.
   LogicalResult check(mlir::OpResult result);
 
 private:
-  DenseMap<Operation *, std::optional<ArrayConsumers>> arrays;
-  CarriedReaders readers;
+  const ChannelReaders &getReaders(Value value);
+
+  DenseMap<Operation *, std::unique_ptr<ChannelReaders>> bodies;
+  std::unique_ptr<ChannelReaders> alone;
 };
 
 /// Fails with an error at `at` if `bundle` has other than one use, with a note

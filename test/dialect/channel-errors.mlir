@@ -41,8 +41,8 @@ vek.module @M(input %d: i8, input %v: i1, input %at: i1) {
   // expected-note @+1 {{channel used here}}
   %some = vek.array_get %pair[%at] : !vek.array<!ryl.channel<i8>, 2>, i1
   %2:2 = ryl.unwrap.vr %some, %v : i8
-  // expected-note @+1 {{channel used here}}
   %again = vek.array_get %pair[%zero] : !vek.array<!ryl.channel<i8>, 2>, i1
+  // expected-note @+1 {{channel used here}}
   %3:2 = ryl.unwrap.vr %again, %v : i8
 }
 

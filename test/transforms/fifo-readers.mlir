@@ -99,15 +99,14 @@ vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<i8
 // CHECK: note: the channel at index 0
 // CHECK-COUNT-2: note: channel used here
 vek.module @M(input %clk: !plim.clock, input %rst: i1, input %c: !ryl.channel<i8>, output a: !ryl.channel<i8>, output b: !ryl.channel<i8>) {
-  // expected-note @+1 {{channel used here}}
   %x = vek.array_get %array[%i] : !vek.array<!ryl.channel<i8>, 1>, i1
-  // expected-note @+1 {{channel used here}}
   %y = vek.array_get %array[%i] : !vek.array<!ryl.channel<i8>, 1>, i1
   // expected-note @+1 {{the channel at index 0}}
   %array = vek.array_create %q : !ryl.channel<i8>
   // expected-error @+1 {{'ryl.fifo' op channels must have at most one consumer}}
   %q = ryl.fifo in %c clk %clk rst %rst depth 4 : <i8> -> <i8>
   %i = vek.constant 0 : i1
+  // expected-note @+1 {{channel used here}}
   vek.output %x, %y : !ryl.channel<i8>, !ryl.channel<i8>
 }
 

@@ -100,10 +100,9 @@ vek.module @M(input %c: !ryl.channel<i8>, output x: !ryl.channel<i8>, output y: 
 // expected-note @+1 {{the channel at index 1 of port 'c'}}
 vek.module @M(input %c: !Pair, output x: !ryl.channel<i8>, output y: !ryl.channel<i8>) {
   %one = vek.constant 1 : i1
-  // expected-note @+1 {{channel used here}}
   %x = vek.array_get %c[%one] : !Pair, i1
-  // expected-note @+1 {{channel used here}}
   %y = vek.array_get %c[%one] : !Pair, i1
+  // expected-note @+1 {{channel used here}}
   vek.output %x, %y : !ryl.channel<i8>, !ryl.channel<i8>
 }
 
@@ -231,15 +230,14 @@ vek.module @Top(input %a: !Pair, input %i: i1, output x: !ryl.channel<i8>) {
 !One = !vek.array<!ryl.channel<i8>, 1>
 vek.module.extern @Source(output c: !ryl.channel<i8>)
 vek.module @M(output x: !ryl.channel<i8>, output y: !ryl.channel<i8>) {
-  // expected-note @+1 {{channel used here}}
   %x = vek.array_get %array[%zero] : !One, i1
-  // expected-note @+1 {{channel used here}}
   %y = vek.array_get %array[%zero] : !One, i1
   // expected-note @+1 {{the channel at index 0}}
   %array = vek.array_create %c : !ryl.channel<i8>
   // expected-error @+1 {{'vek.instance' op channels must have at most one consumer}}
   %c = vek.instance "source" of @Source () -> (c: !ryl.channel<i8>)
   %zero = vek.constant 0 : i1
+  // expected-note @+1 {{channel used here}}
   vek.output %x, %y : !ryl.channel<i8>, !ryl.channel<i8>
 }
 
@@ -249,13 +247,12 @@ vek.module @M(output x: !ryl.channel<i8>, output y: !ryl.channel<i8>) {
 // expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
 // expected-note @+1 {{the channel of port 'c'}}
 vek.module @M(input %c: !ryl.channel<i8>, output x: !ryl.channel<i8>, output y: !ryl.channel<i8>) {
-  // expected-note @+1 {{channel used here}}
   %x = vek.array_get %array[%zero] : !One, i1
-  // expected-note @+1 {{channel used here}}
   %y = vek.array_get %array[%zero] : !One, i1
   // expected-note @+1 {{the channel at index 0}}
   %array = vek.array_create %c : !ryl.channel<i8>
   %zero = vek.constant 0 : i1
+  // expected-note @+1 {{channel used here}}
   vek.output %x, %y : !ryl.channel<i8>, !ryl.channel<i8>
 }
 

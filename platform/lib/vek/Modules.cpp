@@ -239,6 +239,16 @@ LogicalResult VEKModuleOp::verify() {
                           getModuleType(), getModuleType().getInputIds());
 }
 
+LogicalResult VEKModuleOp::verifyRegions() {
+  // The loaded dialects come in the order of their names, which keeps the
+  // order of the reports the same from run to run.
+  for (Dialect *dialect : getContext()->getLoadedDialects())
+    if (auto *verifier = dialect->getRegisteredInterface<ModuleBodyVerifier>())
+      if (failed(verifier->verifyModuleBody(*this)))
+        return failure();
+  return success();
+}
+
 void VEKModuleOp::getAsmBlockArgumentNames(Region &region,
                                            OpAsmSetValueNameFn setName) {
   for (BlockArgument arg : region.getArguments())

@@ -5,8 +5,10 @@
 
 #include "korvo/support/LLVM.h"
 #include "mlir/IR/Dialect.h"
+#include "mlir/IR/DialectInterface.h"
 
 #include "korvo/vek/Dialect.h.inc"
+#include "korvo/vek/DialectInterfaces.h.inc"
 
 namespace korvo::vek {
 

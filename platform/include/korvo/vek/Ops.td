@@ -95,6 +95,9 @@ def VEKModuleOp : VEK_ModuleOpBase<"module", [
   }];
   let arguments = commonArguments;
   let regions = (region SizedRegion<1>:$bodyRegion);
+  // Once the body has verified, each dialect that implements
+  // `ModuleBodyVerifier` checks it as a whole.
+  let hasRegionVerifier = 1;
   let builders = [
     // The body gets its arguments and a `vek.output` without operands.
     OpBuilder<(ins "StringAttr":$name, "ArrayRef<PortInfo>":$ports,

@@ -1,0 +1,742 @@
+//===- ChannelReaders.cpp - What reads each channel -----------------------===//
+//
+// Each value that holds channels, and each element of such an array that a
+// carrier reaches, is a slot. The carriers that always fold make slots one:
+// a cast its result and its input, an array's element and what goes in there,
+// a get and the element that it takes. A union-find keeps these classes, and
+// joining two arrays joins their elements, through a worklist.
+//
+// Whether a pack and an unpack, or a wrap and an unwrap, fold together depends
+// on who reads the bundle or the channel between them, once the carriers
+// around it have folded. What they hand on lies inside that bundle or channel
+// type, so the classes are settled type by type, from the deepest types down:
+// when a type's turn comes, nothing that remains to be decided can change its
+// classes or their readers. At that turn the readers of each class are added
+// up and passed on to the elements of the arrays among them, and the pairs
+// whose key is of that type are decided.
+//
+//===----------------------------------------------------------------------===//
+
+#include "ryl/ChannelReaders.h"
+#include "ryl/Ops.h"
+#include "llvm/ADT/SetVector.h"
+
+using namespace mlir;
+using namespace korvo;
+using namespace korvo::ryl;
+
+//===----------------------------------------------------------------------===//
+// The carriers
+//===----------------------------------------------------------------------===//
+
+/// Returns the value of `index` if a constant makes it. The constant may not
+/// have been verified yet, and so is asked to fold rather than matched.
+static std::optional<APInt> getConstantIndex(Value index) {
+  Operation *constant = index.getDefiningOp();
+  SmallVector<OpFoldResult, 1> folded;
+  if (!constant || !constant->hasTrait<OpTrait::ConstantLike>() ||
+      failed(constant->fold(folded)) || folded.size() != 1)
+    return std::nullopt;
+  auto attr = dyn_cast_if_present<IntegerAttr>(
+      dyn_cast_if_present<Attribute>(folded.front()));
+  if (!attr)
+    return std::nullopt;
+  return attr.getValue();
+}
+
+std::optional<uint64_t> ryl::getConstantElement(Operation *get) {
+  if (!isa<vek::ArrayGetOp>(get) || get->getNumOperands() != 2 ||
+      get->getNumResults() != 1)
+    return std::nullopt;
+  auto type = vek::type_dyn_cast<vek::ArrayType>(get->getOperand(0).getType());
+  std::optional<APInt> index = getConstantIndex(get->getOperand(1));
+  if (!type || !index || index->getActiveBits() > 64 ||
+      (type.hasConstantSize() && index->uge(type.getNumElements())))
+    return std::nullopt;
+  return index->getZExtValue();
+}
+
+static bool isSnoop(Operation *op) {
+  return isa<SnoopValidReadyOp, SnoopTransactionOp>(op);
+}
+
+static bool isWrap(Operation *op) {
+  return isa<WrapValidReadyOp, WrapFIFOOp, WrapValidOnlyOp>(op) &&
+         op->getNumOperands() >= 1 && op->getNumResults() >= 1;
+}
+
+static bool isUnwrap(Operation *op) {
+  return isa<UnwrapValidReadyOp, UnwrapFIFOOp, UnwrapValidOnlyOp>(op) &&
+         op->getNumOperands() >= 1 && op->getNumResults() >= 1;
+}
+
+/// Returns true if `unwrap` is of the signaling standard of `wrap`, so that the
+/// two merge when the one reads the other.
+static bool isUnwrapOf(Operation *unwrap, Operation *wrap) {
+  return (isa<WrapValidReadyOp>(wrap) && isa<UnwrapValidReadyOp>(unwrap)) ||
+         (isa<WrapFIFOOp>(wrap) && isa<UnwrapFIFOOp>(unwrap)) ||
+         (isa<WrapValidOnlyOp>(wrap) && isa<UnwrapValidOnlyOp>(unwrap));
+}
+
+/// Returns true if `snoop`'s data becomes the data of `wrap`'s messages once
+/// the snoop is lowered.
+static bool showsDataOf(Operation *snoop, Operation *wrap) {
+  if (isa<SnoopValidReadyOp>(snoop))
+    return isa<WrapValidReadyOp>(wrap);
+  return isWrap(wrap);
+}
+
+/// Returns true if `op` is a carrier, or may be one depending on who reads
+/// its neighbours.
+static bool mayCarry(Operation *op) {
+  return isa<vek::BitcastOp, vek::ArrayCreateOp, vek::ArrayGetOp, PackBundleOp,
+             UnpackBundleOp>(op) ||
+         isWrap(op) || isUnwrap(op) || isSnoop(op);
+}
+
+//===----------------------------------------------------------------------===//
+// The count
+//===----------------------------------------------------------------------===//
+
+namespace {
+/// A slot. The fields above `total` are the slot's own; those from `total` on
+/// are its class's, and are kept at the class's leader once its type's turn
+/// has come.
+struct Slot {
+  Type type;
+  unsigned leader;
+  unsigned depth;
+  /// The value that the slot is, or null for an element of an array.
+  Value value;
+  /// Set if what makes the value is no carrier.
+  bool isSource = false;
+  /// Set if an array around the slot has a producer.
+  bool isInSource = false;
+  uint8_t reads = 0;
+  uint8_t inherited = 0;
+  OpOperand *lastRead = nullptr;
+  /// The leaders of the arrays around the slot whose readers it inherits.
+  SmallVector<unsigned, 0> arrays;
+  /// The elements of an array, by index; kept at the leader.
+  SmallVector<std::pair<uint64_t, unsigned>, 0> elements;
+
+  uint8_t total = 0;
+  uint8_t ownTotal = 0;
+  OpOperand *soleRead = nullptr;
+  bool hasProducer = false;
+  Value producer;
+};
+
+/// Adds counts that only need to tell none, one and more apart.
+uint8_t add(uint8_t a, uint8_t b) { return std::min(2, a + b); }
+} // namespace
+
+struct ChannelReaders::State {
+  explicit State(Region *body) : body(body) {
+    aliases.addReplacement([](vek::TypeAliasType alias) -> Type {
+      return alias.getCanonicalType();
+    });
+  }
+
+  struct Shape {
+    bool holdsChannel = false;
+    unsigned depth = 0;
+  };
+  Type canonical(Type type);
+  bool holdsChannel(Type type);
+  unsigned getDepth(Type type);
+  Shape getShape(Type type);
+
+  unsigned newSlot(Type type, Value value);
+  unsigned slotOf(Value value);
+  unsigned elementOf(unsigned array, uint64_t index);
+  unsigned find(unsigned slot);
+  void unify(unsigned a, unsigned b);
+  void unify(Value a, Value b);
+  void read(OpOperand &use);
+  void produce(Value value);
+
+  bool isSameTypeCast(Operation *op);
+  void classify(Operation *op);
+  void awaitDecision(Operation *op, Value key);
+  void run();
+  void countLevel(unsigned depth);
+  void decideLevel(unsigned depth);
+  void passOnLevel(unsigned depth);
+  Operation *getSoleReader(Value key, function_ref<bool(OpOperand &)> test);
+
+  std::optional<unsigned> getClass(Value value);
+  SmallVector<OpOperand *> getReaders(unsigned leader);
+  std::optional<std::pair<Operation *, uint64_t>> getFirstArray(Value channel);
+
+  /// The body read, or null when the count follows one value.
+  Region *body;
+  std::vector<Slot> slots;
+  DenseMap<Value, unsigned> slotOfValue;
+  DenseMap<std::pair<unsigned, uint64_t>, unsigned> elementOfArray;
+  /// Each use that reads, with the slot that it reads.
+  std::vector<std::pair<unsigned, OpOperand *>> reads;
+  /// The slots of each depth of type.
+  std::vector<std::vector<unsigned>> levels;
+  /// The pairs and snoops to decide, by the depth of the type between them.
+  std::vector<SmallVector<Operation *, 0>> decisions;
+  /// Each pack, unpack, wrap and unwrap that folds, with its partner.
+  DenseMap<Operation *, Operation *> partners;
+
+  AttrTypeReplacer aliases;
+  DenseMap<Type, Type> canonicalTypes;
+  DenseMap<Type, Shape> shapes;
+
+  /// For reports only: the slots and reads of each class.
+  DenseMap<unsigned, SmallVector<unsigned, 1>> members;
+  DenseMap<unsigned, SmallVector<OpOperand *, 1>> readsOfClass;
+};
+
+Type ChannelReaders::State::canonical(Type type) {
+  auto [entry, isNew] = canonicalTypes.try_emplace(type);
+  if (isNew)
+    entry->second = aliases.replace(type);
+  return entry->second;
+}
+
+bool ChannelReaders::State::holdsChannel(Type type) {
+  if (isa<IntegerType>(type))
+    return false;
+  return getShape(canonical(type)).holdsChannel;
+}
+
+unsigned ChannelReaders::State::getDepth(Type type) {
+  return getShape(canonical(type)).depth;
+}
+
+/// Returns what `type`, with no aliases left at its top, is made of. A
+/// bundle's members are no sub-elements of its type, and so are asked for.
+static SmallVector<Type, 4> getParts(Type type) {
+  SmallVector<Type, 4> parts;
+  if (auto bundle = dyn_cast<ChannelBundleType>(type)) {
+    for (const BundledChannel &member : bundle.getChannels())
+      parts.push_back(member.type);
+    return parts;
+  }
+  type.walkImmediateSubElements([](Attribute) {},
+                                [&](Type part) { parts.push_back(part); });
+  return parts;
+}
+
+/// Returns whether `type` holds a channel, and one more than the depth of the
+/// deepest of the types that it is made of, or zero. What a carrier hands on
+/// always lies inside its key's type, and so is of a smaller depth.
+ChannelReaders::State::Shape ChannelReaders::State::getShape(Type type) {
+  if (auto known = shapes.find(type); known != shapes.end())
+    return known->second;
+  SmallVector<std::pair<Type, bool>> stack = {{type, false}};
+  while (!stack.empty()) {
+    auto [current, expanded] = stack.back();
+    if (shapes.contains(current)) {
+      stack.pop_back();
+      continue;
+    }
+    SmallVector<Type, 4> parts = getParts(current);
+    for (Type &part : parts)
+      part = canonical(part);
+    if (!expanded) {
+      stack.back().second = true;
+      for (Type part : parts)
+        if (!shapes.contains(part))
+          stack.push_back({part, false});
+      continue;
+    }
+    Shape shape = {isa<ChannelType>(current), 0};
+    for (Type part : parts) {
+      Shape inner = shapes.lookup(part);
+      shape.holdsChannel |= inner.holdsChannel;
+      shape.depth = std::max(shape.depth, inner.depth + 1);
+    }
+    shapes[current] = shape;
+    stack.pop_back();
+  }
+  return shapes.lookup(type);
+}
+
+unsigned ChannelReaders::State::newSlot(Type type, Value value) {
+  unsigned id = slots.size();
+  Slot &slot = slots.emplace_back();
+  slot.type = type;
+  slot.leader = id;
+  slot.depth = getDepth(type);
+  slot.value = value;
+  // What makes a value outside the body read is no carrier that it sees.
+  slot.isSource =
+      value && (isa<BlockArgument>(value) ||
+                (body && !body->isAncestor(value.getParentRegion())));
+  if (levels.size() <= slot.depth)
+    levels.resize(slot.depth + 1);
+  levels[slot.depth].push_back(id);
+  return id;
+}
+
+unsigned ChannelReaders::State::slotOf(Value value) {
+  if (auto known = slotOfValue.find(value); known != slotOfValue.end())
+    return known->second;
+  unsigned id = newSlot(canonical(value.getType()), value);
+  slotOfValue[value] = id;
+  return id;
+}
+
+unsigned ChannelReaders::State::elementOf(unsigned array, uint64_t index) {
+  array = find(array);
+  if (auto known = elementOfArray.find({array, index});
+      known != elementOfArray.end())
+    return known->second;
+  Type element = cast<vek::ArrayType>(slots[array].type).getElementType();
+  unsigned id = newSlot(element, {});
+  elementOfArray[{array, index}] = id;
+  slots[array].elements.push_back({index, id});
+  return id;
+}
+
+unsigned ChannelReaders::State::find(unsigned slot) {
+  while (slots[slot].leader != slot) {
+    unsigned up = slots[slot].leader;
+    slots[slot].leader = slots[up].leader;
+    slot = up;
+  }
+  return slot;
+}
+
+void ChannelReaders::State::unify(unsigned a, unsigned b) {
+  SmallVector<std::pair<unsigned, unsigned>> pending = {{a, b}};
+  while (!pending.empty()) {
+    auto [first, second] = pending.pop_back_val();
+    unsigned kept = find(first), joined = find(second);
+    if (kept == joined)
+      continue;
+    if (slots[kept].elements.size() < slots[joined].elements.size())
+      std::swap(kept, joined);
+    slots[joined].leader = kept;
+    // Equal arrays have equal elements.
+    for (auto [index, element] : std::exchange(slots[joined].elements, {})) {
+      auto [entry, isNew] = elementOfArray.try_emplace({kept, index}, element);
+      if (isNew)
+        slots[kept].elements.push_back({index, element});
+      else
+        pending.push_back({entry->second, element});
+    }
+  }
+}
+
+void ChannelReaders::State::unify(Value a, Value b) {
+  if (holdsChannel(a.getType()))
+    unify(slotOf(a), slotOf(b));
+}
+
+void ChannelReaders::State::read(OpOperand &use) {
+  if (!holdsChannel(use.get().getType()))
+    return;
+  unsigned id = slotOf(use.get());
+  slots[id].reads = add(slots[id].reads, 1);
+  slots[id].lastRead = &use;
+  reads.push_back({id, &use});
+}
+
+void ChannelReaders::State::produce(Value value) {
+  if (holdsChannel(value.getType()))
+    slots[slotOf(value)].isSource = true;
+}
+
+/// Returns true if `op` is a cast that folds to its input once the aliases
+/// that it casts between are looked through.
+bool ChannelReaders::State::isSameTypeCast(Operation *op) {
+  return isa<vek::BitcastOp>(op) && op->getNumOperands() == 1 &&
+         op->getNumResults() == 1 &&
+         canonical(op->getOperand(0).getType()) ==
+             canonical(op->getResult(0).getType());
+}
+
+void ChannelReaders::State::awaitDecision(Operation *op, Value key) {
+  unsigned depth = slots[slotOf(key)].depth;
+  if (decisions.size() <= depth)
+    decisions.resize(depth + 1);
+  decisions[depth].push_back(op);
+}
+
+/// Joins the slots that `op` always makes one, and notes what it reads and
+/// makes. The operation need not have verified, so it is read through generic
+/// accessors.
+void ChannelReaders::State::classify(Operation *op) {
+  if (isSnoop(op)) {
+    if (op->getNumOperands() == 1 && op->getNumResults() >= 2 &&
+        holdsChannel(op->getResults().back().getType()))
+      awaitDecision(op, op->getOperand(0));
+    return;
+  }
+
+  if (isSameTypeCast(op)) {
+    // A cast of its own result is no channel's source, nor does it fold.
+    if (op->getOperand(0) != op->getResult(0))
+      unify(op->getResult(0), op->getOperand(0));
+    else if (holdsChannel(op->getResult(0).getType()))
+      slotOf(op->getResult(0));
+    return;
+  }
+
+  if (isa<vek::ArrayCreateOp>(op) && op->getNumResults() == 1 &&
+      vek::type_isa<vek::ArrayType>(op->getResult(0).getType()) &&
+      holdsChannel(op->getResult(0).getType())) {
+    unsigned array = slotOf(op->getResult(0));
+    unsigned size = op->getNumOperands();
+    for (OpOperand &element : op->getOpOperands())
+      unify(elementOf(array, size - 1 - element.getOperandNumber()),
+            slotOf(element.get()));
+    return;
+  }
+
+  if (isa<vek::ArrayGetOp>(op) && op->getNumOperands() == 2 &&
+      op->getNumResults() == 1 &&
+      vek::type_isa<vek::ArrayType>(op->getOperand(0).getType()) &&
+      holdsChannel(op->getOperand(0).getType())) {
+    if (std::optional<uint64_t> index = getConstantElement(op)) {
+      unify(slotOf(op->getResult(0)),
+            elementOf(slotOf(op->getOperand(0)), *index));
+      return;
+    }
+    // A get that may take any element reads them all, unless nothing reads
+    // what it gets.
+    if (!ChannelType::hasNoConsumers(op->getResult(0)))
+      read(op->getOpOperand(0));
+    produce(op->getResult(0));
+    return;
+  }
+
+  if (isa<PackBundleOp>(op) && op->getNumResults() >= 1 &&
+      holdsChannel(op->getResult(0).getType())) {
+    produce(op->getResult(0));
+    awaitDecision(op, op->getResult(0));
+    return;
+  }
+  if (isa<UnpackBundleOp>(op) && op->getNumOperands() >= 1 &&
+      holdsChannel(op->getOperand(0).getType())) {
+    read(op->getOpOperand(0));
+    awaitDecision(op, op->getOperand(0));
+    return;
+  }
+  if (isWrap(op) && holdsChannel(op->getOperand(0).getType())) {
+    produce(op->getResult(0));
+    awaitDecision(op, op->getResult(0));
+    return;
+  }
+  if (isUnwrap(op) && holdsChannel(op->getResult(0).getType())) {
+    read(op->getOpOperand(0));
+    awaitDecision(op, op->getOperand(0));
+    return;
+  }
+
+  for (OpOperand &use : op->getOpOperands())
+    read(use);
+  for (Value result : op->getResults())
+    produce(result);
+}
+
+void ChannelReaders::State::run() {
+  for (unsigned depth = levels.size(); depth-- > 0;) {
+    countLevel(depth);
+    decideLevel(depth);
+    passOnLevel(depth);
+  }
+}
+
+void ChannelReaders::State::countLevel(unsigned depth) {
+  for (size_t i = 0; i < levels[depth].size(); ++i) {
+    unsigned id = levels[depth][i];
+    Slot &slot = slots[id];
+    Slot &whole = slots[find(id)];
+    whole.total = add(whole.total, add(slot.reads, slot.inherited));
+    whole.ownTotal = add(whole.ownTotal, slot.reads);
+    if (slot.reads)
+      whole.soleRead = slot.lastRead;
+    if (slot.isSource && !whole.producer)
+      whole.producer = slot.value;
+    whole.hasProducer |= slot.isSource || slot.isInSource;
+  }
+}
+
+/// Returns the operation that alone reads the class of `key` through the use
+/// that `test` accepts, or null.
+Operation *
+ChannelReaders::State::getSoleReader(Value key,
+                                     function_ref<bool(OpOperand &)> test) {
+  const Slot &whole = slots[find(slotOf(key))];
+  if (whole.total != 1 || whole.ownTotal != 1 || !test(*whole.soleRead) ||
+      partners.contains(whole.soleRead->getOwner()))
+    return nullptr;
+  return whole.soleRead->getOwner();
+}
+
+void ChannelReaders::State::decideLevel(unsigned depth) {
+  if (depth >= decisions.size())
+    return;
+  SmallVector<Operation *, 0> ops = std::move(decisions[depth]);
+
+  // Packs, wraps and snoops decide; unpacks and unwraps follow.
+  for (Operation *op : ops) {
+    if (auto pack = dyn_cast<PackBundleOp>(op)) {
+      Operation *unpack = getSoleReader(op->getResult(0), [&](OpOperand &use) {
+        Operation *user = use.getOwner();
+        return isa<UnpackBundleOp>(user) && use.getOperandNumber() == 0 &&
+               user->getNumResults() == op->getNumOperands() &&
+               user->getNumOperands() == op->getNumResults();
+      });
+      if (!unpack) {
+        for (OpOperand &use : op->getOpOperands())
+          read(use);
+        for (Value from : op->getResults().drop_front())
+          produce(from);
+        continue;
+      }
+      partners[op] = unpack;
+      partners[unpack] = op;
+      for (auto [to, channel] :
+           llvm::zip_equal(unpack->getResults(), op->getOperands()))
+        unify(to, channel);
+      for (auto [from, channel] :
+           llvm::zip_equal(op->getResults().drop_front(),
+                           unpack->getOperands().drop_front()))
+        unify(from, channel);
+    } else if (isWrap(op)) {
+      Operation *unwrap = getSoleReader(op->getResult(0), [&](OpOperand &use) {
+        return isUnwrapOf(use.getOwner(), op) && use.getOperandNumber() == 0;
+      });
+      if (!unwrap) {
+        read(op->getOpOperand(0));
+        continue;
+      }
+      partners[op] = unwrap;
+      partners[unwrap] = op;
+      unify(unwrap->getResult(0), op->getOperand(0));
+    } else if (isSnoop(op)) {
+      Value data = op->getResults().back();
+      Value producer = slots[find(slotOf(op->getOperand(0)))].producer;
+      Operation *wrap = producer ? producer.getDefiningOp() : nullptr;
+      if (wrap && producer == wrap->getResult(0) && showsDataOf(op, wrap))
+        unify(data, wrap->getOperand(0));
+      else
+        produce(data);
+    }
+  }
+
+  for (Operation *op : ops) {
+    if (partners.contains(op))
+      continue;
+    if (isa<UnpackBundleOp>(op)) {
+      for (OpOperand &use : op->getOpOperands().drop_front())
+        read(use);
+      for (Value to : op->getResults())
+        produce(to);
+    } else if (isUnwrap(op)) {
+      produce(op->getResult(0));
+    }
+  }
+}
+
+void ChannelReaders::State::passOnLevel(unsigned depth) {
+  for (unsigned id : levels[depth]) {
+    if (find(id) != id)
+      continue;
+    for (auto [index, element] : slots[id].elements) {
+      Slot &inner = slots[element];
+      inner.inherited = add(inner.inherited, slots[id].total);
+      if (slots[id].total)
+        inner.arrays.push_back(id);
+      inner.isInSource |= slots[id].hasProducer;
+    }
+  }
+}
+
+std::optional<unsigned> ChannelReaders::State::getClass(Value value) {
+  auto known = slotOfValue.find(value);
+  if (known == slotOfValue.end())
+    return std::nullopt;
+  return find(known->second);
+}
+
+/// Returns the uses that read the class of `leader`, or an array around it.
+SmallVector<OpOperand *> ChannelReaders::State::getReaders(unsigned leader) {
+  if (members.empty()) {
+    for (unsigned id = 0, e = slots.size(); id != e; ++id)
+      members[find(id)].push_back(id);
+    for (auto [id, use] : reads)
+      readsOfClass[find(id)].push_back(use);
+  }
+
+  SmallVector<OpOperand *> found;
+  SmallVector<unsigned> pending = {leader};
+  DenseSet<unsigned> seen = {leader};
+  while (!pending.empty()) {
+    unsigned current = pending.pop_back_val();
+    llvm::append_range(found, readsOfClass.lookup(current));
+    for (unsigned member : members.lookup(current))
+      for (unsigned array : slots[member].arrays)
+        if (seen.insert(array).second)
+          pending.push_back(array);
+  }
+  return found;
+}
+
+/// Returns the array that `channel` goes into first, with its index, once the
+/// casts and pairs that hand it on have folded away.
+std::optional<std::pair<Operation *, uint64_t>>
+ChannelReaders::State::getFirstArray(Value channel) {
+  SmallVector<Value> pending = {channel};
+  DenseSet<Value> seen = {channel};
+  for (size_t i = 0; i < pending.size(); ++i) {
+    for (OpOperand &use : pending[i].getUses()) {
+      Operation *user = use.getOwner();
+      unsigned number = use.getOperandNumber();
+      if (isa<vek::ArrayCreateOp>(user) && user->getNumResults() == 1)
+        return std::make_pair(user,
+                              uint64_t(user->getNumOperands() - 1 - number));
+      Value next;
+      if (isSameTypeCast(user))
+        next = user->getResult(0);
+      else if (Operation *partner = partners.lookup(user)) {
+        if (isa<PackBundleOp>(user) ||
+            (isa<UnpackBundleOp>(user) && number > 0))
+          next = partner->getResult(number);
+        else if (isWrap(user) && number == 0)
+          next = partner->getResult(0);
+      }
+      if (next && seen.insert(next).second)
+        pending.push_back(next);
+    }
+  }
+  return std::nullopt;
+}
+
+//===----------------------------------------------------------------------===//
+// ChannelReaders
+//===----------------------------------------------------------------------===//
+
+ChannelReaders::ChannelReaders(Region &body)
+    : state(std::make_unique<State>(&body)) {
+  body.walk([&](Operation *op) { state->classify(op); });
+  state->run();
+}
+
+ChannelReaders::ChannelReaders(Value value)
+    : state(std::make_unique<State>(nullptr)) {
+  SetVector<Operation *> ops;
+  SmallVector<Value> pending = {value};
+  DenseSet<Value> seen = {value};
+  auto reach = [&](Operation *op) {
+    if (!ops.insert(op) || !mayCarry(op))
+      return;
+    auto follow = [&](Value next) {
+      if (state->holdsChannel(next.getType()) && seen.insert(next).second)
+        pending.push_back(next);
+    };
+    llvm::for_each(op->getOperands(), follow);
+    llvm::for_each(op->getResults(), follow);
+  };
+  while (!pending.empty()) {
+    Value current = pending.pop_back_val();
+    if (Operation *op = current.getDefiningOp())
+      reach(op);
+    for (Operation *user : current.getUsers())
+      reach(user);
+  }
+  for (Operation *op : ops)
+    state->classify(op);
+  state->run();
+}
+
+ChannelReaders::~ChannelReaders() = default;
+ChannelReaders::ChannelReaders(ChannelReaders &&) = default;
+ChannelReaders &ChannelReaders::operator=(ChannelReaders &&) = default;
+
+static void noteReaders(InFlightDiagnostic &diag, ArrayRef<OpOperand *> uses) {
+  for (OpOperand *use : uses)
+    diag.attachNote(use->getOwner()->getLoc()) << "channel used here";
+}
+
+LogicalResult ChannelReaders::checkChannel(
+    Value channel, function_ref<InFlightDiagnostic()> emitError) const {
+  std::optional<unsigned> leader = state->getClass(channel);
+  if (!leader || state->slots[*leader].total <= 1)
+    return success();
+  InFlightDiagnostic diag = emitError();
+  if (auto array = state->getFirstArray(channel))
+    diag.attachNote(array->first->getLoc())
+        << "the channel at index " << array->second;
+  noteReaders(diag, state->getReaders(*leader));
+  return diag;
+}
+
+LogicalResult ChannelReaders::checkArray(
+    Value array,
+    function_ref<InFlightDiagnostic(std::optional<uint64_t> index)> emitError)
+    const {
+  std::optional<unsigned> whole = state->getClass(array);
+  if (!whole)
+    return success();
+  auto elements = llvm::to_vector(state->slots[*whole].elements);
+  llvm::sort(elements);
+
+  if (state->slots[*whole].total > 1) {
+    // Each element has the readers of the whole.
+    InFlightDiagnostic diag = emitError(std::nullopt);
+    SetVector<OpOperand *> uses;
+    auto addReaders = [&](unsigned leader) {
+      SmallVector<OpOperand *> found = state->getReaders(leader);
+      uses.insert(found.begin(), found.end());
+    };
+    addReaders(*whole);
+    for (auto [index, element] : elements)
+      addReaders(state->find(element));
+    noteReaders(diag, uses.getArrayRef());
+    return diag;
+  }
+
+  LogicalResult result = success();
+  for (auto [index, element] : elements) {
+    unsigned leader = state->find(element);
+    if (state->slots[leader].total <= 1)
+      continue;
+    InFlightDiagnostic diag = emitError(index);
+    noteReaders(diag, state->getReaders(leader));
+    result = failure();
+  }
+  return result;
+}
+
+LogicalResult ChannelReaders::checkProducers() const {
+  LogicalResult result = success();
+  DenseSet<unsigned> reported;
+  for (unsigned id = 0, e = state->slots.size(); id != e; ++id) {
+    Value value = state->slots[id].value;
+    unsigned leader = state->find(id);
+    const Slot &whole = state->slots[leader];
+    if (!value || !value.getDefiningOp() || !whole.total || whole.hasProducer ||
+        !isa<ChannelType>(whole.type) || !reported.insert(leader).second)
+      continue;
+    InFlightDiagnostic diag = value.getDefiningOp()->emitOpError(
+        "hands on a channel that nothing produces: it only goes round a loop "
+        "of operations that carry it");
+    noteReaders(diag, state->getReaders(leader));
+    result = failure();
+  }
+  return result;
+}
+
+LogicalResult ryl::verifyChannelReaders(Region &body) {
+  ChannelReaders readers(body);
+  LogicalResult result = success();
+  body.walk([&](WrapValidReadyOp wrap) {
+    if (failed(readers.checkChannel(wrap.getChanOutput(), [&] {
+          return wrap.emitOpError("channels must have at most one consumer");
+        })))
+      result = failure();
+  });
+  if (failed(readers.checkProducers()))
+    result = failure();
+  return result;
+}

@@ -204,6 +204,300 @@ vek.module @BundleBack(input %d: i8, input %v: i1, input %e: i8) {
 
 // -----
 
+// A channel that is the data of another channel is read by what reads the data
+// once the outer wrap and unwrap merge, for each signaling standard, and so is
+// each channel of an array that is the data.
+!F = !ryl.channel<!ryl.channel<i8>, FIFO>
+!O = !ryl.channel<!ryl.channel<i8>, ValidOnly>
+!P = !vek.array<!ryl.channel<i8>, 2>
+vek.module @Data(input %d: i8, input %v: i1) {
+  %zero = vek.constant 0 : i1
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  %outer, %r2 = ryl.wrap.vr %c, %v : !ryl.channel<i8>
+  %x:2 = ryl.unwrap.vr %outer, %v : !ryl.channel<i8>
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %x#0, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %x#0, %v : i8
+
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %f, %rf = ryl.wrap.vr %d, %v : i8
+  %fifo, %rden = ryl.wrap.fifo %f, %v : !F
+  %y:2 = ryl.unwrap.fifo %fifo, %v : !F
+  // expected-note @+1 {{channel used here}}
+  %u2:2 = ryl.unwrap.vr %y#0, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %u3:2 = ryl.unwrap.vr %y#0, %v : i8
+
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %o, %ro = ryl.wrap.vr %d, %v : i8
+  %only = ryl.wrap.vo %o, %v : !ryl.channel<i8>
+  %z:2 = ryl.unwrap.vo %only : !O
+  // expected-note @+1 {{channel used here}}
+  %u4:2 = ryl.unwrap.vr %z#0, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %u5:2 = ryl.unwrap.vr %z#0, %v : i8
+
+  %n = ryl.null : !ryl.channel<i8>
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %a, %ra = ryl.wrap.vr %d, %v : i8
+  // expected-note @+1 {{the channel at index 0}}
+  %pair = vek.array_create %n, %a : !ryl.channel<i8>
+  %wrapped, %rp = ryl.wrap.vr %pair, %v : !P
+  %w:2 = ryl.unwrap.vr %wrapped, %v : !P
+  %e0 = vek.array_get %w#0[%zero] : !P, i1
+  // expected-note @+1 {{channel used here}}
+  %u6:2 = ryl.unwrap.vr %e0, %v : i8
+  %e1 = vek.array_get %w#0[%zero] : !P, i1
+  // expected-note @+1 {{channel used here}}
+  %u7:2 = ryl.unwrap.vr %e1, %v : i8
+}
+
+// -----
+
+!F = !ryl.channel<!ryl.channel<i8>, FIFO>
+!O = !ryl.channel<!ryl.channel<i8>, ValidOnly>
+!P = !vek.array<!ryl.channel<i8>, 2>
+vek.module @DataReadersFirst(input %d: i8, input %v: i1) {
+  // expected-note @+1 {{channel used here}}
+  %u7:2 = ryl.unwrap.vr %e1, %v : i8
+  %e1 = vek.array_get %w#0[%zero] : !P, i1
+  // expected-note @+1 {{channel used here}}
+  %u6:2 = ryl.unwrap.vr %e0, %v : i8
+  %e0 = vek.array_get %w#0[%zero] : !P, i1
+  %w:2 = ryl.unwrap.vr %wrapped, %v : !P
+  %wrapped, %rp = ryl.wrap.vr %pair, %v : !P
+  // expected-note @+1 {{the channel at index 0}}
+  %pair = vek.array_create %n, %a : !ryl.channel<i8>
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %a, %ra = ryl.wrap.vr %d, %v : i8
+  %n = ryl.null : !ryl.channel<i8>
+
+  // expected-note @+1 {{channel used here}}
+  %u5:2 = ryl.unwrap.vr %z#0, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %u4:2 = ryl.unwrap.vr %z#0, %v : i8
+  %z:2 = ryl.unwrap.vo %only : !O
+  %only = ryl.wrap.vo %o, %v : !ryl.channel<i8>
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %o, %ro = ryl.wrap.vr %d, %v : i8
+
+  // expected-note @+1 {{channel used here}}
+  %u3:2 = ryl.unwrap.vr %y#0, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %u2:2 = ryl.unwrap.vr %y#0, %v : i8
+  %y:2 = ryl.unwrap.fifo %fifo, %v : !F
+  %fifo, %rden = ryl.wrap.fifo %f, %v : !F
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %f, %rf = ryl.wrap.vr %d, %v : i8
+
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %x#0, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %x#0, %v : i8
+  %x:2 = ryl.unwrap.vr %outer, %v : !ryl.channel<i8>
+  %outer, %r2 = ryl.wrap.vr %c, %v : !ryl.channel<i8>
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  %zero = vek.constant 0 : i1
+}
+
+// -----
+
+// A snoop's data is the data that its wrap takes, and so reads what is in it.
+vek.module @SnoopData(input %d: i8, input %v: i1) {
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %seen, %v : i8
+  %t, %seen = ryl.snoop.xact %outer : !ryl.channel<!ryl.channel<i8>>
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %x#0, %v : i8
+  %x:2 = ryl.unwrap.vr %outer, %v : !ryl.channel<i8>
+  %outer, %r2 = ryl.wrap.vr %c, %v : !ryl.channel<i8>
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+}
+
+// -----
+
+// A bundle carries its channels to its unpack through an array or a cast of
+// the bundle too.
+!B = !ryl.bundle<[!ryl.channel<i8> to "req"]>
+!AB = !vek.array<!B, 1>
+vek.module @BundleCarried(input %d: i8, input %v: i1) {
+  %z = vek.constant 0 : i0
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  %b = ryl.bundle.pack %c : !B
+  %a = vek.array_create %b : !B
+  %g = vek.array_get %a[%z] : !AB, i0
+  %t = ryl.bundle.unpack from %g : !B
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %t, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %t, %v : i8
+
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c2, %r2 = ryl.wrap.vr %d, %v : i8
+  %b2 = ryl.bundle.pack %c2 : !B
+  %cast = vek.bitcast %b2 : !B to !B
+  %t2 = ryl.bundle.unpack from %cast : !B
+  // expected-note @+1 {{channel used here}}
+  %u2:2 = ryl.unwrap.vr %t2, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %u3:2 = ryl.unwrap.vr %t2, %v : i8
+}
+
+// -----
+
+!B = !ryl.bundle<[!ryl.channel<i8> to "req"]>
+!AB = !vek.array<!B, 1>
+vek.module @BundleCarriedReadersFirst(input %d: i8, input %v: i1) {
+  // expected-note @+1 {{channel used here}}
+  %u3:2 = ryl.unwrap.vr %t2, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %u2:2 = ryl.unwrap.vr %t2, %v : i8
+  %t2 = ryl.bundle.unpack from %cast : !B
+  %cast = vek.bitcast %b2 : !B to !B
+  %b2 = ryl.bundle.pack %c2 : !B
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c2, %r2 = ryl.wrap.vr %d, %v : i8
+
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %t, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %t, %v : i8
+  %t = ryl.bundle.unpack from %g : !B
+  %g = vek.array_get %a[%z] : !AB, i0
+  %a = vek.array_create %b : !B
+  %b = ryl.bundle.pack %c : !B
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  %z = vek.constant 0 : i0
+}
+
+// -----
+
+// A loop of carriers that a channel enters: %q takes %x[1], which is %c, and
+// puts it back at index 0, where %p reads it.
+!P = !vek.array<!ryl.channel<i8>, 2>
+vek.module @Loop(input %d: i8, input %v: i1) {
+  %zero = vek.constant 0 : i1
+  %one = vek.constant 1 : i1
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  // expected-note @+1 {{the channel at index 1}}
+  %x = vek.array_create %c, %q : !ryl.channel<i8>
+  %q = vek.array_get %x[%one] : !P, i1
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %q, %v : i8
+  %p = vek.array_get %x[%zero] : !P, i1
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %p, %v : i8
+}
+
+// -----
+
+!P = !vek.array<!ryl.channel<i8>, 2>
+vek.module @LoopReadersFirst(input %d: i8, input %v: i1) {
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %p, %v : i8
+  %p = vek.array_get %x[%zero] : !P, i1
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %q, %v : i8
+  %q = vek.array_get %x[%one] : !P, i1
+  // expected-note @+1 {{the channel at index 1}}
+  %x = vek.array_create %c, %q : !ryl.channel<i8>
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  %one = vek.constant 1 : i1
+  %zero = vek.constant 0 : i1
+}
+
+// -----
+
+// A get of its own element makes a channel that nothing produces: no fold can
+// remove it, and the array would stay as a consumer of %c beside the unwrap
+// that the get of %x[1] folds into. So would a cast of its own result.
+!P = !vek.array<!ryl.channel<i8>, 2>
+vek.module @OwnSource(input %d: i8, input %v: i1) {
+  %zero = vek.constant 0 : i1
+  %one = vek.constant 1 : i1
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  %x = vek.array_create %c, %q : !ryl.channel<i8>
+  // expected-error @+1 {{'vek.array_get' op hands on a channel that nothing produces}}
+  %q = vek.array_get %x[%zero] : !P, i1
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %q, %v : i8
+  %p = vek.array_get %x[%one] : !P, i1
+  %u1:2 = ryl.unwrap.vr %p, %v : i8
+
+  // expected-error @+1 {{'vek.bitcast' op hands on a channel that nothing produces}}
+  %s = vek.bitcast %s : !ryl.channel<i8> to !ryl.channel<i8>
+  // expected-note @+1 {{channel used here}}
+  %u2:2 = ryl.unwrap.vr %s, %v : i8
+}
+
+// -----
+
+!P = !vek.array<!ryl.channel<i8>, 2>
+vek.module @OwnSourceReadersFirst(input %d: i8, input %v: i1) {
+  // expected-note @+1 {{channel used here}}
+  %u2:2 = ryl.unwrap.vr %s, %v : i8
+  // expected-error @+1 {{'vek.bitcast' op hands on a channel that nothing produces}}
+  %s = vek.bitcast %s : !ryl.channel<i8> to !ryl.channel<i8>
+
+  %u1:2 = ryl.unwrap.vr %p, %v : i8
+  %p = vek.array_get %x[%one] : !P, i1
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %q, %v : i8
+  // expected-error @+1 {{'vek.array_get' op hands on a channel that nothing produces}}
+  %q = vek.array_get %x[%zero] : !P, i1
+  %x = vek.array_create %c, %q : !ryl.channel<i8>
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  %one = vek.constant 1 : i1
+  %zero = vek.constant 0 : i1
+}
+
+// -----
+
+// A get that nothing reads takes nothing, even at an index that is not a
+// constant.
+!P = !vek.array<!ryl.channel<i8>, 2>
+vek.module @DeadGet(input %d: i8, input %v: i1) {
+  %zero = vek.constant 0 : i1
+  %n = ryl.null : !ryl.channel<i8>
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  %x = vek.array_create %n, %c : !ryl.channel<i8>
+  %e = vek.array_get %x[%zero] : !P, i1
+  %u:2 = ryl.unwrap.vr %e, %v : i8
+  %any = vek.array_get %x[%v] : !P, i1
+}
+vek.module @DeadGetReadersFirst(input %d: i8, input %v: i1) {
+  %any = vek.array_get %x[%v] : !P, i1
+  %u:2 = ryl.unwrap.vr %e, %v : i8
+  %e = vek.array_get %x[%zero] : !P, i1
+  %x = vek.array_create %n, %c : !ryl.channel<i8>
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  %n = ryl.null : !ryl.channel<i8>
+  %zero = vek.constant 0 : i1
+}
+
+// -----
+
+// A wrap outside any module counts its readers as well.
+%d = vek.constant 0 : i8
+%v = vek.constant true
+// expected-error @+1 {{channels must have at most one consumer}}
+%c, %r = ryl.wrap.vr %d, %v : i8
+%same = vek.bitcast %c : !ryl.channel<i8> to !ryl.channel<i8>
+// expected-note @+1 {{channel used here}}
+%u0:2 = ryl.unwrap.vr %same, %v : i8
+// expected-note @+1 {{channel used here}}
+%u1:2 = ryl.unwrap.vr %same, %v : i8
+
+// -----
+
 // The wrap reads its neighbours before they are verified, and so takes nothing
 // of their types on trust.
 vek.module @M(input %d: i8, input %v: i1) {

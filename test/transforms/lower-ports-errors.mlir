@@ -331,3 +331,71 @@ vek.module @M(input %r: i1) {
   %c = vek.instance "source" of @Source () -> (c: !ryl.channel<i8>)
   %zero = vek.constant 0 : i1
 }
+
+// -----
+
+// A port or an instance output that enters a loop of carriers is read by each
+// reader that the loop reaches: %q takes %x[1], which is the channel, and puts
+// it back at index 0, where %p reads it.
+!P = !vek.array<!ryl.channel<i8>, 2>
+// expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
+// expected-note @+1 {{the channel of port 'c'}}
+vek.module @Loop(input %c: !ryl.channel<i8>, input %v: i1) {
+  %zero = vek.constant 0 : i1
+  %one = vek.constant 1 : i1
+  // expected-note @+1 {{the channel at index 1}}
+  %x = vek.array_create %c, %q : !ryl.channel<i8>
+  %q = vek.array_get %x[%one] : !P, i1
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %q, %v : i8
+  %p = vek.array_get %x[%zero] : !P, i1
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %p, %v : i8
+}
+// expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
+// expected-note @+1 {{the channel of port 'c'}}
+vek.module @LoopReadersFirst(input %c: !ryl.channel<i8>, input %v: i1) {
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %p, %v : i8
+  %p = vek.array_get %x[%zero] : !P, i1
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %q, %v : i8
+  %q = vek.array_get %x[%one] : !P, i1
+  // expected-note @+1 {{the channel at index 1}}
+  %x = vek.array_create %c, %q : !ryl.channel<i8>
+  %one = vek.constant 1 : i1
+  %zero = vek.constant 0 : i1
+}
+
+// -----
+
+!P = !vek.array<!ryl.channel<i8>, 2>
+vek.module.extern @Source(output c: !ryl.channel<i8>)
+vek.module @Loop(input %v: i1) {
+  %zero = vek.constant 0 : i1
+  %one = vek.constant 1 : i1
+  // expected-error @+1 {{'vek.instance' op channels must have at most one consumer}}
+  %s = vek.instance "source" of @Source () -> (c: !ryl.channel<i8>)
+  // expected-note @+1 {{the channel at index 1}}
+  %y = vek.array_create %s, %t : !ryl.channel<i8>
+  %t = vek.array_get %y[%one] : !P, i1
+  // expected-note @+1 {{channel used here}}
+  %u2:2 = ryl.unwrap.vr %t, %v : i8
+  %w = vek.array_get %y[%zero] : !P, i1
+  // expected-note @+1 {{channel used here}}
+  %u3:2 = ryl.unwrap.vr %w, %v : i8
+}
+vek.module @LoopReadersFirst(input %v: i1) {
+  // expected-note @+1 {{channel used here}}
+  %u3:2 = ryl.unwrap.vr %w, %v : i8
+  %w = vek.array_get %y[%zero] : !P, i1
+  // expected-note @+1 {{channel used here}}
+  %u2:2 = ryl.unwrap.vr %t, %v : i8
+  %t = vek.array_get %y[%one] : !P, i1
+  // expected-note @+1 {{the channel at index 1}}
+  %y = vek.array_create %s, %t : !ryl.channel<i8>
+  // expected-error @+1 {{'vek.instance' op channels must have at most one consumer}}
+  %s = vek.instance "source" of @Source () -> (c: !ryl.channel<i8>)
+  %one = vek.constant 1 : i1
+  %zero = vek.constant 0 : i1
+}

@@ -63,10 +63,32 @@ def WrapValidReadyOp : RYL_WrapOp<"vr"> {
     The type is that of the data, and the result a valid-ready channel of it.
     `delay N` after the type gives the channel the data delay `N`.
 
-    The channel may have one consumer, snoops aside. It is counted where the
-    channel ends up once what only carries it on folds away: a `vek.bitcast`
-    to its own type, a `vek.array_create` and the `vek.array_get`s of its
-    element at constant indices, and a bundle that is packed and unpacked.
+    The channel may have one consumer, snoops aside: one operation that uses
+    it. It also has one reader where it ends up once every operation that only
+    carries it on has folded away. The module, or pure module, that holds the
+    wrap counts these readers for all its channels at once. The carriers are
+    those that a fold, canonicalization or lowering replaces by what they
+    carry:
+
+    - a `vek.bitcast` to its own type, aliases looked through;
+    - a `vek.array_create`, and a `vek.array_get` at a constant index within
+      the array, at any depth, so that an element may move from array to
+      array;
+    - a `ryl.bundle.pack` and the `ryl.bundle.unpack` that alone reads its
+      bundle, through arrays and casts of the bundle too;
+    - a wrap and the unwrap of the same signaling standard that alone reads
+      its channel, for the channels in the data that they carry;
+    - the data of a `ryl.snoop.vr` or `ryl.snoop.xact`, which becomes the data
+      of the wrap that the snoop watches.
+
+    A `ryl.window.wrap` and its `ryl.window.unwrap` fold as well, but a
+    window holds channels only in the fields of its structs, which nothing
+    builds from a wrap's channel, so no count follows them.
+
+    A `vek.array_get` at any other index may read any element, so it reads
+    the whole array if anything but a snoop reads it. A channel that only a
+    loop of carriers hands on, with nothing to produce it, is refused where
+    it is made.
 
     ```mlir
     %chan, %ready = ryl.wrap.vr %data, %valid : i32

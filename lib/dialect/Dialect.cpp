@@ -2,6 +2,7 @@
 
 #include "ryl/Dialect.h"
 #include "korvo/gald/Ops.h"
+#include "mlir/Interfaces/FoldInterfaces.h"
 #include "ryl/ChannelReaders.h"
 #include "ryl/Ops.h"
 
@@ -20,6 +21,18 @@ struct ModuleBodyVerifier : vek::ModuleBodyVerifier {
     return verifyChannelReaders(module->getRegion(0));
   }
 };
+
+/// Keeps the constants of a record in the record. Hoisted to the nearest region
+/// isolated from above, they would leave a pure module, which can see nothing
+/// outside itself and whose own body holds no constant.
+struct FoldInterface : DialectFoldInterface {
+  using DialectFoldInterface::DialectFoldInterface;
+
+  bool shouldMaterializeInto(Region *region) const override {
+    return isa<AppIDHierRootOp, AppIDHierNodeOp, ServiceImplRecordOp>(
+        region->getParentOp());
+  }
+};
 } // namespace
 
 void RYLDialect::initialize() {
@@ -29,7 +42,7 @@ void RYLDialect::initialize() {
 #define GET_OP_LIST
 #include "ryl/Ops.cpp.inc"
       >();
-  addInterfaces<ModuleBodyVerifier>();
+  addInterfaces<ModuleBodyVerifier, FoldInterface>();
 }
 
 Operation *RYLDialect::materializeConstant(OpBuilder &builder, Attribute value,

@@ -261,6 +261,22 @@ static LogicalResult checkPureModules(ModuleOp top, const WindowUses &uses,
     return isa<WrapWindow, UnwrapWindow>(op) && uses.isRewritten(op);
   };
   top.walk([&](RYLPureModuleOp pure) {
+    // A value's uses run from the latest made, which the text does not fix,
+    // so they are reported as they are written. The body is numbered once,
+    // when a report first needs it.
+    DenseMap<Operation *, unsigned> written;
+    auto inWrittenOrder = [&](const SmallPtrSetImpl<Operation *> &ops) {
+      if (written.empty()) {
+        unsigned next = 0;
+        pure.walk<WalkOrder::PreOrder>(
+            [&](Operation *inner) { written[inner] = next++; });
+      }
+      SmallVector<Operation *> sorted(ops.begin(), ops.end());
+      llvm::sort(sorted, [&](Operation *a, Operation *b) {
+        return written.lookup(a) < written.lookup(b);
+      });
+      return sorted;
+    };
     for (Operation &op : pure.getBody().front()) {
       if (isNestedWindow(&op)) {
         InFlightDiagnostic diag = op.emitOpError(
@@ -281,13 +297,7 @@ static LogicalResult checkPureModules(ModuleOp top, const WindowUses &uses,
             across.insert(user);
         if (across.empty())
           continue;
-        // A value's uses run from the latest made, which the text does not
-        // fix, so the body is walked to report them as they are written.
-        SmallVector<Operation *> borders;
-        pure.walk<WalkOrder::PreOrder>([&](Operation *user) {
-          if (across.contains(user))
-            borders.push_back(user);
-        });
+        SmallVector<Operation *> borders = inWrittenOrder(across);
         auto report = [&](Operation *lowered, ArrayRef<Operation *> kept) {
           InFlightDiagnostic diag = lowered->emitOpError();
           diag << "cannot be lowered in a pure module: its "

@@ -261,6 +261,22 @@ static LogicalResult checkPureModules(ModuleOp top, const WindowUses &uses,
     return isa<WrapWindow, UnwrapWindow>(op) && uses.isRewritten(op);
   };
   top.walk([&](RYLPureModuleOp pure) {
+    // A value's uses run from the latest made, which the text does not fix,
+    // so they are reported as they are written. The body is numbered once,
+    // when a report first needs it.
+    DenseMap<Operation *, unsigned> written;
+    auto inWrittenOrder = [&](const SmallPtrSetImpl<Operation *> &ops) {
+      if (written.empty()) {
+        unsigned next = 0;
+        pure.walk<WalkOrder::PreOrder>(
+            [&](Operation *inner) { written[inner] = next++; });
+      }
+      SmallVector<Operation *> sorted(ops.begin(), ops.end());
+      llvm::sort(sorted, [&](Operation *a, Operation *b) {
+        return written.lookup(a) < written.lookup(b);
+      });
+      return sorted;
+    };
     for (Operation &op : pure.getBody().front()) {
       if (isNestedWindow(&op)) {
         InFlightDiagnostic diag = op.emitOpError(
@@ -274,21 +290,35 @@ static LogicalResult checkPureModules(ModuleOp top, const WindowUses &uses,
         if (!needsCast(value.getType(), converter))
           continue;
         bool rewritten = uses.isRewritten(&op);
-        auto border = llvm::find_if(value.getUsers(), [&](Operation *user) {
-          return uses.isRewritten(user) != rewritten;
-        });
-        if (border == value.getUsers().end() || isNestedWindow(*border))
+        // A nested window across the border has its own error.
+        SmallPtrSet<Operation *, 4> across;
+        for (Operation *user : value.getUsers())
+          if (uses.isRewritten(user) != rewritten && !isNestedWindow(user))
+            across.insert(user);
+        if (across.empty())
           continue;
-        Operation *lowered = rewritten ? &op : *border;
-        Operation *kept = rewritten ? *border : &op;
-        InFlightDiagnostic diag = lowered->emitOpError();
-        diag << "cannot be lowered in a pure module: its "
-             << (rewritten ? "result" : "operand") << " of type "
-             << value.getType()
-             << " meets an operation that keeps the windows in it, and only "
-                "a cast, which a pure module cannot hold, joins the two";
-        diag.attachNote(kept->getLoc()) << "the windows are kept here";
-        noteLoweringOrder(diag);
+        SmallVector<Operation *> borders = inWrittenOrder(across);
+        auto report = [&](Operation *lowered, ArrayRef<Operation *> kept) {
+          InFlightDiagnostic diag = lowered->emitOpError();
+          diag << "cannot be lowered in a pure module: its "
+               << (rewritten ? "result" : "operand") << " of type "
+               << value.getType()
+               << " meets an operation that keeps the windows in it, and "
+                  "only a cast, which a pure module cannot hold, joins the "
+                  "two";
+          for (Operation *keeper : kept)
+            diag.attachNote(keeper->getLoc()) << "the windows are kept here";
+          noteLoweringOrder(diag);
+        };
+        // Each operation that cannot be lowered is reported once, with every
+        // operation across the border from it.
+        if (rewritten) {
+          report(&op, borders);
+        } else {
+          Operation *kept = &op;
+          for (Operation *lowered : borders)
+            report(lowered, kept);
+        }
         result = failure();
       }
     }

@@ -246,3 +246,56 @@ vek.module.extern @C(input a: !zov.interface<@"">)
 
 // expected-error @+1 {{expected a reference without an empty symbol}}
 vek.module.extern @D(input a: !zov.modport<@Bus::@"">)
+
+// -----
+
+// Nor may an operation refer to an empty name: not an instance to its module,
+// nor a modport or an access to a signal.
+vek.module @M() {
+  // expected-error @+1 {{'vek.instance' op attribute 'moduleName' failed to satisfy constraint: flat symbol reference attribute that is not empty}}
+  vek.instance "u" of @"" ()
+}
+
+// -----
+
+// The generic form holds the same attribute.
+vek.module @M() {
+  // expected-error @+1 {{'vek.instance' op attribute 'moduleName' failed to satisfy constraint}}
+  "vek.instance"() <{instanceName = "u", moduleName = @"", inputNames = [], outputNames = []}> : () -> ()
+}
+
+// -----
+
+zov.interface @Bus {
+  zov.signal @valid : i1
+  // expected-error @+1 {{'zov.modport' op attribute 'inputs' failed to satisfy constraint: flat symbol ref array attribute whose names are not empty}}
+  zov.modport @sink inputs [@""] outputs [@valid]
+}
+
+// -----
+
+zov.interface @Bus {
+  zov.signal @valid : i1
+  // expected-error @+1 {{'zov.modport' op attribute 'outputs' failed to satisfy constraint}}
+  zov.modport @source inputs [@valid] outputs [@valid, @""]
+}
+
+// -----
+
+zov.interface @Bus {
+  zov.signal @valid : i1
+}
+%bus = zov.interface_instance : !zov.interface<@Bus>
+// expected-error @+1 {{'zov.read_signal' op attribute 'signal' failed to satisfy constraint: flat symbol reference attribute that is not empty}}
+%0 = zov.read_signal %bus[@""] : !zov.interface<@Bus> -> i1
+
+// -----
+
+zov.interface @Bus {
+  zov.signal @valid : i1
+}
+vek.module @M(input %a: i1) {
+  %bus = zov.interface_instance : !zov.interface<@Bus>
+  // expected-error @+1 {{'zov.assign_signal' op attribute 'signal' failed to satisfy constraint}}
+  zov.assign_signal %bus[@""] = %a : !zov.interface<@Bus>, i1
+}

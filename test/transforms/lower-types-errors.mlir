@@ -77,3 +77,66 @@ ryl.pure_module @P {
   ryl.pure_module.output "c", %c : !ryl.channel<!S>
   ryl.pure_module.output "valid", %valid : i1
 }
+
+// -----
+
+// Every operation across the border is noted, in the order of the body, which
+// is not that of the uses: a port read by two channels, before and after it.
+!I = !ryl.window<"pkt", !vek.struct<hdr: i8>, [<"hdr", [<"hdr">]>]>
+!S = !vek.struct<a: !I>
+ryl.pure_module @P {
+  // expected-note @+1 {{the windows are kept here}}
+  %f, %rden = ryl.wrap.fifo %x, %e : !ryl.channel<!S, FIFO>
+  // expected-error @+2 {{'ryl.pure_module.input' op cannot be lowered in a pure module: its result of type}}
+  // expected-note @+1 {{lower-ryl-to-physical turns pure modules into modules}}
+  %x = ryl.pure_module.input "x" : !S
+  %e = ryl.pure_module.input "e" : i1
+  %v = ryl.pure_module.input "v" : i1
+  // expected-note @+1 {{the windows are kept here}}
+  %c, %r = ryl.wrap.vr %x, %v : !S
+  ryl.pure_module.output "f", %f : !ryl.channel<!S, FIFO>
+  ryl.pure_module.output "rden", %rden : i1
+  ryl.pure_module.output "c", %c : !ryl.channel<!S>
+  ryl.pure_module.output "r", %r : i1
+}
+
+// -----
+
+// The same with the two channels the other way round.
+!I = !ryl.window<"pkt", !vek.struct<hdr: i8>, [<"hdr", [<"hdr">]>]>
+!S = !vek.struct<a: !I>
+ryl.pure_module @P {
+  // expected-note @+1 {{the windows are kept here}}
+  %c, %r = ryl.wrap.vr %x, %v : !S
+  // expected-error @+2 {{'ryl.pure_module.input' op cannot be lowered in a pure module: its result of type}}
+  // expected-note @+1 {{lower-ryl-to-physical turns pure modules into modules}}
+  %x = ryl.pure_module.input "x" : !S
+  %e = ryl.pure_module.input "e" : i1
+  %v = ryl.pure_module.input "v" : i1
+  // expected-note @+1 {{the windows are kept here}}
+  %f, %rden = ryl.wrap.fifo %x, %e : !ryl.channel<!S, FIFO>
+  ryl.pure_module.output "f", %f : !ryl.channel<!S, FIFO>
+  ryl.pure_module.output "rden", %rden : i1
+  ryl.pure_module.output "c", %c : !ryl.channel<!S>
+  ryl.pure_module.output "r", %r : i1
+}
+
+// -----
+
+// Each of two ports that read a channel's data is refused on its own, with
+// the note at the unwrap.
+!I = !ryl.window<"pkt", !vek.struct<hdr: i8>, [<"hdr", [<"hdr">]>]>
+!S = !vek.struct<a: !I>
+ryl.pure_module @P {
+  // expected-error @+2 {{'ryl.pure_module.output' op cannot be lowered in a pure module: its operand of type}}
+  // expected-note @+1 {{lower-ryl-to-physical turns pure modules into modules}}
+  ryl.pure_module.output "d0", %d : !S
+  %in = ryl.pure_module.input "in" : !ryl.channel<!S>
+  %rdy = ryl.pure_module.input "rdy" : i1
+  // expected-note @+1 {{the windows are kept here}}
+  %d, %valid = ryl.unwrap.vr %in, %rdy : !S
+  // expected-error @+2 {{'ryl.pure_module.output' op cannot be lowered in a pure module: its operand of type}}
+  // expected-note @+1 {{lower-ryl-to-physical turns pure modules into modules}}
+  ryl.pure_module.output "d1", %d : !S
+  ryl.pure_module.output "valid", %valid : i1
+}

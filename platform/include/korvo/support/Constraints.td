@@ -17,4 +17,11 @@ defvar NonEmptyFlatSymbolRefAttr = ConfinedAttr<FlatSymbolRefAttr, [
             ".empty()">,
       "that is not empty">]>;
 
+def NonEmptyFlatSymbolRefArrayAttr
+    : TypedArrayAttrBase<NonEmptyFlatSymbolRefAttr,
+                         "flat symbol ref array attribute whose names are not "
+                         "empty"> {
+  let constBuilderCall = ?;
+}
+
 #endif // KORVO_SUPPORT_CONSTRAINTS_TD

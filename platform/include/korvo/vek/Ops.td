@@ -156,7 +156,7 @@ def InstanceOp : VEK_Op<"instance", [
   }];
   let arguments = (ins
     StrAttr:$instanceName,
-    FlatSymbolRefAttr:$moduleName,
+    NonEmptyFlatSymbolRefAttr:$moduleName,
     Variadic<AnyType>:$inputs,
     StrArrayAttr:$inputNames,
     StrArrayAttr:$outputNames,

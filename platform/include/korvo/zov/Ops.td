@@ -64,8 +64,8 @@ def InterfaceModportOp
     ```
   }];
   let arguments = (ins NonEmptySymbolNameAttr:$sym_name,
-                       FlatSymbolRefArrayAttr:$inputs,
-                       FlatSymbolRefArrayAttr:$outputs);
+                       NonEmptyFlatSymbolRefArrayAttr:$inputs,
+                       NonEmptyFlatSymbolRefArrayAttr:$outputs);
   let assemblyFormat = [{
     $sym_name `inputs` $inputs `outputs` $outputs attr-dict
   }];
@@ -106,7 +106,8 @@ def ReadInterfaceSignalOp
     %valid = zov.read_signal %bus[@valid] : !zov.interface<@Bus> -> i1
     ```
   }];
-  let arguments = (ins ZOV_InterfaceType:$iface, FlatSymbolRefAttr:$signal);
+  let arguments = (ins ZOV_InterfaceType:$iface,
+                       NonEmptyFlatSymbolRefAttr:$signal);
   let results = (outs AnyType:$result);
   let assemblyFormat = [{
     $iface `[` $signal `]` attr-dict `:` qualified(type($iface))
@@ -121,8 +122,8 @@ def AssignInterfaceSignalOp : ZOV_Op<"assign_signal", [ZOV_SymbolUser]> {
     zov.assign_signal %bus[@ready] = %yes : !zov.interface<@Bus>, i1
     ```
   }];
-  let arguments = (ins ZOV_InterfaceType:$iface, FlatSymbolRefAttr:$signal,
-                       AnyType:$src);
+  let arguments = (ins ZOV_InterfaceType:$iface,
+                       NonEmptyFlatSymbolRefAttr:$signal, AnyType:$src);
   let assemblyFormat = [{
     $iface `[` $signal `]` `=` $src attr-dict `:` qualified(type($iface))
     `,` type($src)

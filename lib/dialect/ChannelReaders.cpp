@@ -149,7 +149,7 @@ struct ChannelReaders::State {
 
   unsigned newSlot(Type type, Value value);
   unsigned slotOf(Value value);
-  unsigned elementOf(unsigned array, uint64_t index);
+  unsigned elementOf(Value array, uint64_t index);
   unsigned find(unsigned slot);
   void unify(unsigned a, unsigned b);
   void unify(Value a, Value b);
@@ -283,15 +283,20 @@ unsigned ChannelReaders::State::slotOf(Value value) {
   return id;
 }
 
-unsigned ChannelReaders::State::elementOf(unsigned array, uint64_t index) {
-  array = find(array);
-  if (auto known = elementOfArray.find({array, index});
+/// Returns the slot of the element at `index` of `array`, whose type, with
+/// its aliases looked through, is an array.
+unsigned ChannelReaders::State::elementOf(Value array, uint64_t index) {
+  // The element's type comes from the value: an operation that has not
+  // verified may join slots of other types.
+  Type element =
+      cast<vek::ArrayType>(canonical(array.getType())).getElementType();
+  unsigned whole = find(slotOf(array));
+  if (auto known = elementOfArray.find({whole, index});
       known != elementOfArray.end())
     return known->second;
-  Type element = cast<vek::ArrayType>(slots[array].type).getElementType();
   unsigned id = newSlot(element, {});
-  elementOfArray[{array, index}] = id;
-  slots[array].elements.push_back({index, id});
+  elementOfArray[{whole, index}] = id;
+  slots[whole].elements.push_back({index, id});
   return id;
 }
 
@@ -383,10 +388,9 @@ void ChannelReaders::State::classify(Operation *op) {
   if (isa<vek::ArrayCreateOp>(op) && op->getNumResults() == 1 &&
       vek::type_isa<vek::ArrayType>(op->getResult(0).getType()) &&
       holdsChannel(op->getResult(0).getType())) {
-    unsigned array = slotOf(op->getResult(0));
     unsigned size = op->getNumOperands();
     for (OpOperand &element : op->getOpOperands())
-      unify(elementOf(array, size - 1 - element.getOperandNumber()),
+      unify(elementOf(op->getResult(0), size - 1 - element.getOperandNumber()),
             slotOf(element.get()));
     return;
   }
@@ -396,8 +400,7 @@ void ChannelReaders::State::classify(Operation *op) {
       vek::type_isa<vek::ArrayType>(op->getOperand(0).getType()) &&
       holdsChannel(op->getOperand(0).getType())) {
     if (std::optional<uint64_t> index = getConstantElement(op)) {
-      unify(slotOf(op->getResult(0)),
-            elementOf(slotOf(op->getOperand(0)), *index));
+      unify(slotOf(op->getResult(0)), elementOf(op->getOperand(0), *index));
       return;
     }
     // A get that may take any element reads them all, unless nothing reads

@@ -76,10 +76,15 @@ private:
 /// The get need not have verified.
 std::optional<uint64_t> getConstantElement(mlir::Operation *get);
 
+/// Returns the operation that counts the readers of the channels in `region`:
+/// the outermost module, pure module or manifest record around it, the
+/// operation that holds `region` included, or null if there is none.
+mlir::Operation *getReaderCountScope(mlir::Region *region);
+
 /// Checks that each valid-ready channel made in `body`, and each channel
 /// that something reads there, has one producer and at most one reader once
-/// the carriers fold away. The module-like operations that hold channels call
-/// this once their bodies have verified.
+/// the carriers fold away. Each operation that `getReaderCountScope` returns
+/// calls this once its body has verified.
 LogicalResult verifyChannelReaders(mlir::Region &body);
 
 } // namespace korvo::ryl

@@ -35,6 +35,7 @@ def AppIDHierRootOp : RYL_ManifestOp<"hier_root", [
   let arguments = (ins NonEmptyFlatSymbolRefAttr:$topModuleRef);
   let regions = (region SizedRegion<1>:$children);
   let assemblyFormat = "$topModuleRef attr-dict-with-keyword $children";
+  let hasRegionVerifier = 1;
 }
 
 def AppIDHierNodeOp : RYL_ManifestOp<"hier_node", [
@@ -53,6 +54,7 @@ def AppIDHierNodeOp : RYL_ManifestOp<"hier_node", [
   let assemblyFormat = [{
     qualified($appID) `mod` $moduleRef attr-dict-with-keyword $children
   }];
+  let hasRegionVerifier = 1;
 }
 
 //===----------------------------------------------------------------------===//
@@ -79,6 +81,7 @@ def ServiceImplRecordOp
     StrAttr:$serviceImplName,
     DictionaryAttr:$implDetails);
   let regions = (region SizedRegion<1>:$reqDetails);
+  let hasRegionVerifier = 1;
   let assemblyFormat = [{
     qualified($appID) (`svc` $service^)? (`std` $stdService^)?
     `by` $serviceImplName (`engine` $isEngine^)? `with` $implDetails

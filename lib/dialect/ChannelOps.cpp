@@ -109,26 +109,16 @@ void WrapValidReadyOp::print(OpAsmPrinter &printer) {
   printValidReadyOp(printer, *this, channelType());
 }
 
-/// Returns true if the module around `op` counts the readers of its channels,
-/// as each module-like operation that holds channels does for its body.
-static bool isCountedAround(Operation *op) {
-  for (Operation *parent = op->getParentOp(); parent;
-       parent = parent->getParentOp())
-    if (isa<vek::VEKModuleOp, RYLPureModuleOp>(parent))
-      return true;
-  return false;
-}
-
 LogicalResult WrapValidReadyOp::verify() {
   if (failed(verifySignaling(*this, channelType(),
                              ChannelSignaling::ValidReady)) ||
       failed(ChannelType::verifyChannel(getChanOutput())) ||
       failed(verifyCarries(*this, channelType(), getRawInput().getType())))
     return failure();
-  if (isCountedAround(*this))
+  if (getReaderCountScope((*this)->getParentRegion()))
     return success();
-  // Outside a module no operation counts for the whole, so the wrap follows
-  // its own channel.
+  // Where no operation counts for the whole, the wrap follows its own
+  // channel.
   return ChannelReaders(getChanOutput()).checkChannel(getChanOutput(), [&] {
     return emitOpError("channels must have at most one consumer");
   });

@@ -730,6 +730,15 @@ LogicalResult ChannelReaders::checkProducers() const {
   return result;
 }
 
+Operation *ryl::getReaderCountScope(Region *region) {
+  Operation *scope = nullptr;
+  for (Operation *op = region->getParentOp(); op; op = op->getParentOp())
+    if (isa<vek::VEKModuleOp, RYLPureModuleOp, AppIDHierRootOp, AppIDHierNodeOp,
+            ServiceImplRecordOp>(op))
+      scope = op;
+  return scope;
+}
+
 LogicalResult ryl::verifyChannelReaders(Region &body) {
   ChannelReaders readers(body);
   LogicalResult result = success();

@@ -1,5 +1,6 @@
 //===- ManifestOps.cpp - The classes and details of records ---------------===//
 
+#include "ryl/ChannelReaders.h"
 #include "ryl/Ops.h"
 
 using namespace mlir;
@@ -89,4 +90,28 @@ StringRef SymbolConstantsOp::getManifestClass() { return "symConsts"; }
 
 void SymbolConstantsOp::getDetails(SmallVectorImpl<NamedAttribute> &results) {
   llvm::append_range(results, getConstants());
+}
+
+//===----------------------------------------------------------------------===//
+// Records that hold channels
+//===----------------------------------------------------------------------===//
+
+/// Counts the readers of the channels in the region of `record`, unless an
+/// operation around it counts them for a larger body.
+static LogicalResult verifyRecordBody(Operation *record) {
+  if (getReaderCountScope(record->getParentRegion()))
+    return success();
+  return verifyChannelReaders(record->getRegion(0));
+}
+
+LogicalResult AppIDHierRootOp::verifyRegions() {
+  return verifyRecordBody(*this);
+}
+
+LogicalResult AppIDHierNodeOp::verifyRegions() {
+  return verifyRecordBody(*this);
+}
+
+LogicalResult ServiceImplRecordOp::verifyRegions() {
+  return verifyRecordBody(*this);
 }

@@ -51,10 +51,7 @@ Unwrapped unwrapChannel(OpBuilder &builder, Location loc, Value channel,
 }
 
 const ChannelReaders &WrappedChannelCheck::getReaders(Value value) {
-  Region *region = value.getParentRegion();
-  Operation *body = region->getParentOp();
-  while (body && !isa<vek::VEKModuleOp, RYLPureModuleOp>(body))
-    body = body->getParentOp();
+  Operation *body = getReaderCountScope(value.getParentRegion());
   if (!body) {
     alone = std::make_unique<ChannelReaders>(value);
     return *alone;

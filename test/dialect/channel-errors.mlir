@@ -485,7 +485,26 @@ vek.module @DeadGetReadersFirst(input %d: i8, input %v: i1) {
 
 // -----
 
-// A wrap outside any module counts its readers as well.
+// A record outside any module counts the readers of its channels.
+ryl.manifest.service_impl #ryl.appid<"svc"> by "gen" with {} {
+  %zero = vek.constant 0 : i1
+  %d = vek.constant 0 : i8
+  %v = vek.constant true
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  // expected-note @+1 {{the channel at index 0}}
+  %x = vek.array_create %c : !ryl.channel<i8>
+  %g0 = vek.array_get %x[%zero] : !vek.array<!ryl.channel<i8>, 1>, i1
+  %g1 = vek.array_get %x[%zero] : !vek.array<!ryl.channel<i8>, 1>, i1
+  // expected-note @+1 {{channel used here}}
+  %u0:2 = ryl.unwrap.vr %g0, %v : i8
+  // expected-note @+1 {{channel used here}}
+  %u1:2 = ryl.unwrap.vr %g1, %v : i8
+}
+
+// -----
+
+// So does a wrap outside any module or record.
 %d = vek.constant 0 : i8
 %v = vek.constant true
 // expected-error @+1 {{channels must have at most one consumer}}

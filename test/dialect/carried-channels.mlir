@@ -3,7 +3,8 @@
 // What carries a channel to one reader folds away, and the reader takes the
 // producer's signals: a channel that is the data of another, a bundle in an
 // array, and two elements of one array that reach two readers, one of them
-// moved into another array first. Snoops read nothing.
+// moved into another array first. Snoops read nothing, and nor does a get that
+// nothing reads.
 
 !B = !ryl.bundle<[!ryl.channel<i8> to "req"]>
 !AB = !vek.array<!B, 1>
@@ -45,6 +46,7 @@ vek.module @OneReader(input %d0: i8, input %v0: i1, input %r0: i1,
   %back = vek.array_create %q1, %n : !ryl.channel<i8>
   %q1 = vek.array_get %pair[%one] : !P, i1
   %pair = vek.array_create %c3, %c2 : !ryl.channel<i8>
+  %unread = vek.array_get %pair[%v3] : !P, i1
   %s:3 = ryl.snoop.vr %c2 : !ryl.channel<i8>
   %c2, %ready2 = ryl.wrap.vr %d2, %v2 : i8
   %c3, %ready3 = ryl.wrap.vr %d3, %v3 : i8

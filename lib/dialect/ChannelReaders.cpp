@@ -265,7 +265,8 @@ unsigned ChannelReaders::State::newSlot(Type type, Value value) {
   slot.leader = id;
   slot.depth = getDepth(type);
   slot.value = value;
-  // What makes a value outside the body read is no carrier that it sees.
+  // A value from outside the body read is made by something that the count
+  // does not see, and so by no carrier.
   slot.isSource =
       value && (isa<BlockArgument>(value) ||
                 (body && !body->isAncestor(value.getParentRegion())));
@@ -482,7 +483,7 @@ void ChannelReaders::State::decideLevel(unsigned depth) {
 
   // Packs, wraps and snoops decide; unpacks and unwraps follow.
   for (Operation *op : ops) {
-    if (auto pack = dyn_cast<PackBundleOp>(op)) {
+    if (isa<PackBundleOp>(op)) {
       Operation *unpack = getSoleReader(op->getResult(0), [&](OpOperand &use) {
         Operation *user = use.getOwner();
         return isa<UnpackBundleOp>(user) && use.getOperandNumber() == 0 &&

@@ -105,6 +105,8 @@ namespace {
 struct Slot {
   Type type;
   unsigned leader;
+  /// The number of slots in the class; kept at the leader.
+  unsigned size = 1;
   unsigned depth;
   /// The value that the slot is, or null for an element of an array.
   Value value;
@@ -317,9 +319,12 @@ void ChannelReaders::State::unify(unsigned a, unsigned b) {
     unsigned kept = find(first), joined = find(second);
     if (kept == joined)
       continue;
-    if (slots[kept].elements.size() < slots[joined].elements.size())
+    // The larger class leads, so that no path to a leader grows long, and an
+    // element moves only when the class of its array at least doubles.
+    if (slots[kept].size < slots[joined].size)
       std::swap(kept, joined);
     slots[joined].leader = kept;
+    slots[kept].size += slots[joined].size;
     // Equal arrays have equal elements.
     for (auto [index, element] : std::exchange(slots[joined].elements, {})) {
       auto [entry, isNew] = elementOfArray.try_emplace({kept, index}, element);

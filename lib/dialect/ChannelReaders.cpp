@@ -159,6 +159,7 @@ struct ChannelReaders::State {
   void produce(Value value);
 
   bool isSameTypeCast(Operation *op);
+  bool isMadeByNoCarrier(Value value);
   void classify(Operation *op);
   void awaitDecision(Operation *op, Value key);
   void run();
@@ -260,6 +261,14 @@ ChannelReaders::State::Shape ChannelReaders::State::getShape(Type type) {
   return shapes.lookup(type);
 }
 
+/// Returns true if what makes `value` can be no carrier. A value from outside
+/// the body read is made by something that the count does not see.
+bool ChannelReaders::State::isMadeByNoCarrier(Value value) {
+  Operation *op = value.getDefiningOp();
+  return !op || !mayCarry(op) ||
+         (body && !body->isAncestor(value.getParentRegion()));
+}
+
 unsigned ChannelReaders::State::newSlot(Type type, Value value) {
   unsigned id = slots.size();
   Slot &slot = slots.emplace_back();
@@ -267,11 +276,7 @@ unsigned ChannelReaders::State::newSlot(Type type, Value value) {
   slot.leader = id;
   slot.depth = getDepth(type);
   slot.value = value;
-  // A value from outside the body read is made by something that the count
-  // does not see, and so by no carrier.
-  slot.isSource =
-      value && (isa<BlockArgument>(value) ||
-                (body && !body->isAncestor(value.getParentRegion())));
+  slot.isSource = value && isMadeByNoCarrier(value);
   if (levels.size() <= slot.depth)
     levels.resize(slot.depth + 1);
   levels[slot.depth].push_back(id);
@@ -440,10 +445,15 @@ void ChannelReaders::State::classify(Operation *op) {
     return;
   }
 
+  // A value that no carrier makes and that this operation alone uses is read
+  // once, whatever else happens, and so needs no slot.
   for (OpOperand &use : op->getOpOperands())
-    read(use);
-  for (Value result : op->getResults())
-    produce(result);
+    if (!use.get().hasOneUse() || !isMadeByNoCarrier(use.get()))
+      read(use);
+  // What else makes a value is a producer of its own, once it is seen.
+  if (mayCarry(op))
+    for (Value result : op->getResults())
+      produce(result);
 }
 
 void ChannelReaders::State::run() {

@@ -62,6 +62,10 @@ public:
       function_ref<mlir::InFlightDiagnostic(std::optional<uint64_t> index)>
           emitError) const;
 
+  /// Checks the channel of each valid-ready wrap read, as `checkChannel`
+  /// does, with the error at the wrap.
+  LogicalResult checkWraps() const;
+
   /// Reports each channel that something reads but nothing makes: only a loop
   /// of carriers hands it on, so no fold can find where it comes from.
   LogicalResult checkProducers() const;

@@ -189,6 +189,10 @@ struct ChannelReaders::State {
   AttrTypeReplacer aliases;
   DenseMap<Type, Type> canonicalTypes;
   DenseMap<Type, Shape> shapes;
+  /// Whether each type met holds a channel, for the question asked most.
+  DenseMap<Type, bool> holdsChannels;
+  /// The valid-ready wraps read, whose channels the verifier checks.
+  SmallVector<Operation *> wraps;
 
   /// For reports only: the slots and reads of each class.
   DenseMap<unsigned, SmallVector<unsigned, 1>> members;
@@ -205,7 +209,10 @@ Type ChannelReaders::State::canonical(Type type) {
 bool ChannelReaders::State::holdsChannel(Type type) {
   if (isa<IntegerType>(type))
     return false;
-  return getShape(canonical(type)).holdsChannel;
+  auto [entry, isNew] = holdsChannels.try_emplace(type);
+  if (isNew)
+    entry->second = getShape(canonical(type)).holdsChannel;
+  return entry->second;
 }
 
 unsigned ChannelReaders::State::getDepth(Type type) {
@@ -380,6 +387,8 @@ void ChannelReaders::State::awaitDecision(Operation *op, Value key) {
 /// makes. The operation need not have verified, so it is read through generic
 /// accessors.
 void ChannelReaders::State::classify(Operation *op) {
+  if (isa<WrapValidReadyOp>(op))
+    wraps.push_back(op);
   if (isSnoop(op)) {
     if (op->getNumOperands() == 1 && op->getNumResults() >= 2 &&
         holdsChannel(op->getResults().back().getType()))
@@ -755,16 +764,18 @@ Operation *ryl::getReaderCountScope(Region *region) {
   return scope;
 }
 
-LogicalResult ryl::verifyChannelReaders(Region &body) {
-  ChannelReaders readers(body);
+LogicalResult ChannelReaders::checkWraps() const {
   LogicalResult result = success();
-  body.walk([&](WrapValidReadyOp wrap) {
-    if (failed(readers.checkChannel(wrap.getChanOutput(), [&] {
-          return wrap.emitOpError("channels must have at most one consumer");
+  for (Operation *wrap : state->wraps)
+    if (failed(checkChannel(wrap->getResult(0), [&] {
+          return wrap->emitOpError("channels must have at most one consumer");
         })))
       result = failure();
-  });
-  if (failed(readers.checkProducers()))
-    result = failure();
   return result;
+}
+
+LogicalResult ryl::verifyChannelReaders(Region &body) {
+  ChannelReaders readers(body);
+  bool wrapsPass = succeeded(readers.checkWraps());
+  return success(succeeded(readers.checkProducers()) && wrapsPass);
 }

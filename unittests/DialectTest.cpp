@@ -1,6 +1,7 @@
 //===- DialectTest.cpp - Queries on types and operations ------------------===//
 
 #include "IRTest.h"
+#include "mlir/IR/Verifier.h"
 
 using namespace mlir;
 using namespace korvo;
@@ -145,4 +146,18 @@ TEST_F(DialectTest, InterfaceCheckIsPublic) {
       takeMessages(),
       Messages{"'vek.output' op Operation specifies '!ryl.channel<i16>' "
                "but type inside doesn't match interface data type 'i8'."});
+}
+
+// A wrap that no block holds yet, as a builder leaves it, verifies on its own.
+TEST_F(DialectTest, DetachedWrapVerifies) {
+  mlir::OpBuilder builder(&context);
+  Location loc = builder.getUnknownLoc();
+  auto data =
+      vek::ConstantOp::create(builder, loc, builder.getI8IntegerAttr(0));
+  auto valid = vek::ConstantOp::create(builder, loc, builder.getBoolAttr(true));
+  auto wrap = WrapValidReadyOp::create(builder, loc, data, valid);
+  EXPECT_TRUE(succeeded(mlir::verify(wrap)));
+  wrap->erase();
+  valid->erase();
+  data->erase();
 }

@@ -82,7 +82,8 @@ std::optional<uint64_t> getConstantElement(mlir::Operation *get);
 
 /// Returns the operation that counts the readers of the channels in `region`:
 /// the outermost module, pure module or manifest record around it, the
-/// operation that holds `region` included, or null if there is none.
+/// operation that holds `region` included, or null if there is none or
+/// `region` is null.
 mlir::Operation *getReaderCountScope(mlir::Region *region);
 
 /// Checks that each valid-ready channel made in `body`, and each channel

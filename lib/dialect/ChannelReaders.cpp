@@ -756,6 +756,9 @@ LogicalResult ChannelReaders::checkProducers() const {
 }
 
 Operation *ryl::getReaderCountScope(Region *region) {
+  // An operation that a builder has not put in a block yet stands nowhere.
+  if (!region)
+    return nullptr;
   Operation *scope = nullptr;
   for (Operation *op = region->getParentOp(); op; op = op->getParentOp())
     if (isa<vek::VEKModuleOp, RYLPureModuleOp, AppIDHierRootOp, AppIDHierNodeOp,

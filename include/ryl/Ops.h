@@ -7,6 +7,10 @@
 #include "korvo/vek/Ops.h"
 #include "korvo/zov/Ops.h"
 #include "mlir/IR/PatternMatch.h"
+
+namespace mlir {
+class DominanceInfo;
+} // namespace mlir
 #include "ryl/Interfaces.h"
 
 #define GET_OP_CLASSES
@@ -40,14 +44,42 @@ LogicalResult verifyZOVInterface(Operation *op, zov::ModportType modport,
                                  ChannelType channel);
 
 namespace detail {
+/// Tells which values stand for one once other rewrites have run; null where
+/// each value stands for itself.
+using ValueKey = function_ref<const void *(Value)>;
+
 /// Prepares to replace each of `results` by its counterpart in `sources` and
 /// to erase their operations. In a graph region a source may itself be one of
 /// `results`; the returned list has such chains followed to their end.
 ///
 /// Fails if a chain is a loop, or if a source is out of reach of a use that it
 /// would take over. A null source, for a value yet to be built, stays null.
-FailureOr<SmallVector<Value>> resolveReplacements(ArrayRef<Value> results,
-                                                  ArrayRef<Value> sources);
+/// `key`, where given, tells which values are one; `dominance`, where given,
+/// is the dominance of the IR as it stands.
+FailureOr<SmallVector<Value>>
+resolveReplacements(ArrayRef<Value> results, ArrayRef<Value> sources,
+                    ValueKey key = {}, mlir::DominanceInfo *dominance = nullptr);
+
+/// Decides whether `producer`, a wrap or a bundle pack, and `consumer`, an
+/// unwrap or an unpack, cancel. They do when `consumer` is the unwrap of the
+/// producer's signaling standard or the unpack of its bundle, takes what the
+/// producer makes as its first operand, and is the one use of it: `numUses`
+/// counts them all, snoops included. The lists of what goes through the two
+/// must match, and no wire that takes their place may be its own source or out
+/// of reach of a use that it takes over.
+///
+/// Returns those wires: the consumer's results, then the producer's results
+/// after the first, each to be replaced by its wire. The folds and the reader
+/// count both ask this; `key` and `dominance` are as for
+/// `resolveReplacements`.
+FailureOr<SmallVector<Value>>
+getCancellingWires(Operation *producer, Operation *consumer, unsigned numUses,
+                   ValueKey key = {}, mlir::DominanceInfo *dominance = nullptr);
+
+/// Returns true if `wrap`, whose channel nothing uses, may go. In a pure
+/// module, which holds no constant, the handshake that runs back to the
+/// producer must be unused too.
+bool canEraseUnreadWrap(Operation *wrap);
 } // namespace detail
 
 } // namespace korvo::ryl

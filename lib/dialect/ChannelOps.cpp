@@ -115,13 +115,10 @@ LogicalResult WrapValidReadyOp::verify() {
       failed(ChannelType::verifyChannel(getChanOutput())) ||
       failed(verifyCarries(*this, channelType(), getRawInput().getType())))
     return failure();
-  if (getReaderCountScope((*this)->getParentRegion()))
-    return success();
-  // Where no operation counts for the whole, the wrap follows its own
-  // channel.
-  return ChannelReaders(getChanOutput()).checkChannel(getChanOutput(), [&] {
-    return emitOpError("channels must have at most one consumer");
-  });
+  // The module, pure module or record around the wrap counts the readers of
+  // its channel, once for its whole body. Nothing counts a body that holds no
+  // such operation, so there the direct rule alone holds.
+  return success();
 }
 
 ParseResult UnwrapValidReadyOp::parse(OpAsmParser &parser,

@@ -15,10 +15,18 @@
 // up and passed on to the elements of the arrays among them, and the pairs
 // whose key is of that type are decided.
 //
+// Which carriers fold, and which operations go, depends on the pass: the count
+// is made for one set of rewrites at a time. Before the slots are joined, the
+// operations that the rewrites erase because nothing uses them are found, as
+// the greedy driver's erasure of dead operations would find them, so that
+// they read nothing.
+//
 //===----------------------------------------------------------------------===//
 
 #include "ryl/ChannelReaders.h"
 #include "ryl/Ops.h"
+#include "mlir/IR/Dominance.h"
+#include "mlir/Interfaces/SideEffectInterfaces.h"
 #include "llvm/ADT/SetVector.h"
 
 using namespace mlir;
@@ -70,14 +78,6 @@ static bool isUnwrap(Operation *op) {
          op->getNumOperands() >= 1 && op->getNumResults() >= 1;
 }
 
-/// Returns true if `unwrap` is of the signaling standard of `wrap`, so that the
-/// two merge when the one reads the other.
-static bool isUnwrapOf(Operation *unwrap, Operation *wrap) {
-  return (isa<WrapValidReadyOp>(wrap) && isa<UnwrapValidReadyOp>(unwrap)) ||
-         (isa<WrapFIFOOp>(wrap) && isa<UnwrapFIFOOp>(unwrap)) ||
-         (isa<WrapValidOnlyOp>(wrap) && isa<UnwrapValidOnlyOp>(unwrap));
-}
-
 /// Returns true if `snoop`'s data becomes the data of `wrap`'s messages once
 /// the snoop is lowered.
 static bool showsDataOf(Operation *snoop, Operation *wrap) {
@@ -115,6 +115,8 @@ struct Slot {
   /// Set if an array around the slot has a producer.
   bool isInSource = false;
   uint8_t reads = 0;
+  /// The uses by snoops, which keep a pair apart where snoops stay.
+  uint8_t snoops = 0;
   uint8_t inherited = 0;
   OpOperand *lastRead = nullptr;
   /// The leaders of the arrays around the slot whose readers it inherits.
@@ -124,6 +126,7 @@ struct Slot {
 
   uint8_t total = 0;
   uint8_t ownTotal = 0;
+  uint8_t snoopTotal = 0;
   OpOperand *soleRead = nullptr;
   bool hasProducer = false;
   Value producer;
@@ -134,10 +137,15 @@ uint8_t add(uint8_t a, uint8_t b) { return std::min(2, a + b); }
 } // namespace
 
 struct ChannelReaders::State {
-  explicit State(Region *body) : body(body) {
+  State(Region *body, CarrierRewrites rewrites)
+      : body(body), rewrites(rewrites) {
     aliases.addReplacement([](vek::TypeAliasType alias) -> Type {
       return alias.getCanonicalType();
     });
+  }
+
+  bool makes(CarrierRewrites rewrite) const {
+    return (rewrites & rewrite) == rewrite;
   }
 
   struct Shape {
@@ -160,20 +168,38 @@ struct ChannelReaders::State {
 
   bool isSameTypeCast(Operation *op);
   bool isMadeByNoCarrier(Value value);
+  void collect(Region &region);
+  bool mayGo(Operation *op);
+  bool isCounted(Operation *op, Value result);
+  bool isUse(OpOperand &use);
+  void findErased();
+  Attribute getFolded(Value value);
+  std::optional<uint64_t> getFoldedElement(Operation *get);
+  void snoop(OpOperand &use);
   void classify(Operation *op);
   void awaitDecision(Operation *op, Value key);
   void run();
   void countLevel(unsigned depth);
   void decideLevel(unsigned depth);
   void passOnLevel(unsigned depth);
-  Operation *getSoleReader(Value key, function_ref<bool(OpOperand &)> test);
+  Operation *getSoleReader(Operation *producer, Value key);
+  const void *keyOf(Value value);
 
   std::optional<unsigned> getClass(Value value);
   SmallVector<OpOperand *> getReaders(unsigned leader);
   std::optional<std::pair<Operation *, uint64_t>> getFirstArray(Value channel);
 
-  /// The body read, or null when the count follows one value.
+  /// The body read.
   Region *body;
+  CarrierRewrites rewrites;
+  /// The operations of the body that the rewrites leave, in body order.
+  std::vector<Operation *> ops;
+  /// The operations that the rewrites erase, with all they read.
+  DenseSet<Operation *> erased;
+  /// What the folders make of each value asked about; a null attribute where
+  /// they make no constant of it.
+  DenseMap<Value, Attribute> folded;
+  DominanceInfo dominance;
   std::vector<Slot> slots;
   DenseMap<Value, unsigned> slotOfValue;
   DenseMap<std::pair<unsigned, uint64_t>, unsigned> elementOfArray;
@@ -193,6 +219,8 @@ struct ChannelReaders::State {
   DenseMap<Type, bool> holdsChannels;
   /// The valid-ready wraps read, whose channels the verifier checks.
   SmallVector<Operation *> wraps;
+  /// The packs read, whose bundles the verifier checks.
+  SmallVector<Operation *> packs;
 
   /// For reports only: the slots and reads of each class.
   DenseMap<unsigned, SmallVector<unsigned, 1>> members;
@@ -256,7 +284,7 @@ ChannelReaders::State::Shape ChannelReaders::State::getShape(Type type) {
           stack.push_back({part, false});
       continue;
     }
-    Shape shape = {isa<ChannelType>(current), 0};
+    Shape shape = {isa<ChannelType, ChannelBundleType>(current), 0};
     for (Type part : parts) {
       Shape inner = shapes.lookup(part);
       shape.holdsChannel |= inner.holdsChannel;
@@ -383,20 +411,190 @@ void ChannelReaders::State::awaitDecision(Operation *op, Value key) {
   decisions[depth].push_back(op);
 }
 
+/// Returns true if `op` is one of the records that ryl-clean-metadata erases.
+static bool isRecord(Operation *op) {
+  return isa<ServiceDeclOpInterface, AppIDHierRootOp, IsManifestData>(op);
+}
+
+/// Notes the operations of `region` in order, and erases the records where
+/// the rewrites do.
+void ChannelReaders::State::collect(Region &region) {
+  region.walk<WalkOrder::PreOrder>([&](Operation *op) {
+    if (makes(CarrierRewrites::Records) && isRecord(op)) {
+      op->walk([&](Operation *inner) { erased.insert(inner); });
+      return WalkResult::skip();
+    }
+    ops.push_back(op);
+    return WalkResult::advance();
+  });
+}
+
+/// Returns true if the rewrites erase `op` once nothing uses what it counts.
+bool ChannelReaders::State::mayGo(Operation *op) {
+  if (makes(CarrierRewrites::WrapPairs) && isWrap(op))
+    return ryl::detail::canEraseUnreadWrap(op);
+  return makes(CarrierRewrites::Folds) && wouldOpBeTriviallyDead(op);
+}
+
+/// Returns true if the uses of `result` keep its operation, which `mayGo`
+/// accepts, alive. Only the channel keeps a wrap.
+bool ChannelReaders::State::isCounted(Operation *op, Value result) {
+  return !isWrap(op) || result == op->getResult(0);
+}
+
+/// Returns true if `use` stays a use once the rewrites have run. Snoops that
+/// go hand their data on and read nothing.
+bool ChannelReaders::State::isUse(OpOperand &use) {
+  Operation *user = use.getOwner();
+  return !erased.contains(user) &&
+         !(makes(CarrierRewrites::Snoops) && isSnoop(user));
+}
+
+/// Finds the operations that go because nothing uses them, as the greedy
+/// driver finds dead ones: those whose uses are all by operations that go.
+void ChannelReaders::State::findErased() {
+  DenseMap<Operation *, unsigned> liveUses;
+  SmallVector<Operation *> dead;
+  for (Operation *op : ops) {
+    if (!mayGo(op))
+      continue;
+    unsigned count = 0;
+    for (Value result : op->getResults())
+      if (isCounted(op, result))
+        for (OpOperand &use : result.getUses())
+          count += isUse(use);
+    liveUses[op] = count;
+    if (count == 0)
+      dead.push_back(op);
+  }
+  while (!dead.empty()) {
+    Operation *op = dead.pop_back_val();
+    if (!erased.insert(op).second)
+      continue;
+    for (Value operand : op->getOperands()) {
+      Operation *def = operand.getDefiningOp();
+      auto entry = def ? liveUses.find(def) : liveUses.end();
+      if (entry != liveUses.end() && isCounted(def, operand) &&
+          entry->second && --entry->second == 0)
+        dead.push_back(def);
+    }
+  }
+}
+
+/// Returns the constant that the folders make of `value`, or null. Each value
+/// is asked about once, and the folders are followed with a stack. Only the
+/// folders of constants, casts and gets are asked, which change nothing.
+Attribute ChannelReaders::State::getFolded(Value root) {
+  if (auto known = folded.find(root); known != folded.end())
+    return known->second;
+  auto foldsSafely = [](Operation *op) {
+    return op && op->getNumRegions() == 0 &&
+           (op->hasTrait<OpTrait::ConstantLike>() ||
+            isa<vek::BitcastOp, vek::ArrayGetOp>(op));
+  };
+  // A value on the stack is in `folded` with a null attribute, so that a loop
+  // of folds makes no constant.
+  struct Frame {
+    Value value;
+    Value forwarded = nullptr;
+    bool expanded = false;
+  };
+  SmallVector<Frame> stack = {{root}};
+  folded[root] = {};
+  while (!stack.empty()) {
+    Frame &frame = stack.back();
+    Operation *op = frame.value.getDefiningOp();
+    if (frame.forwarded) {
+      Attribute result = folded.lookup(frame.forwarded);
+      folded[frame.value] = result;
+      stack.pop_back();
+      continue;
+    }
+    if (!foldsSafely(op)) {
+      stack.pop_back();
+      continue;
+    }
+    if (!frame.expanded) {
+      frame.expanded = true;
+      for (Value operand : op->getOperands())
+        if (folded.try_emplace(operand).second)
+          stack.push_back({operand});
+      continue;
+    }
+    SmallVector<Attribute> operands = llvm::map_to_vector(
+        op->getOperands(), [&](Value v) { return folded.lookup(v); });
+    SmallVector<OpFoldResult> results;
+    if (failed(op->fold(operands, results)) ||
+        results.size() != op->getNumResults()) {
+      stack.pop_back();
+      continue;
+    }
+    OpFoldResult result =
+        results[cast<OpResult>(frame.value).getResultNumber()];
+    if (auto attr = dyn_cast_if_present<Attribute>(result)) {
+      folded[frame.value] = attr;
+      stack.pop_back();
+      continue;
+    }
+    auto next = cast<Value>(result);
+    if (next == frame.value) {
+      stack.pop_back();
+      continue;
+    }
+    frame.forwarded = next;
+    if (folded.try_emplace(next).second)
+      stack.push_back({next});
+  }
+  return folded.lookup(root);
+}
+
+/// Returns the element that `get` takes once the folders have made its index
+/// a constant, if they do and it lies within the array.
+std::optional<uint64_t>
+ChannelReaders::State::getFoldedElement(Operation *get) {
+  auto type = vek::type_dyn_cast<vek::ArrayType>(get->getOperand(0).getType());
+  auto index = dyn_cast_if_present<IntegerAttr>(getFolded(get->getOperand(1)));
+  if (!type || !index || index.getValue().getActiveBits() > 64 ||
+      (type.hasConstantSize() &&
+       index.getValue().uge(type.getNumElements())))
+    return std::nullopt;
+  return index.getValue().getZExtValue();
+}
+
+void ChannelReaders::State::snoop(OpOperand &use) {
+  unsigned id = slotOf(use.get());
+  slots[id].snoops = add(slots[id].snoops, 1);
+}
+
 /// Joins the slots that `op` always makes one, and notes what it reads and
 /// makes. The operation need not have verified, so it is read through generic
 /// accessors.
 void ChannelReaders::State::classify(Operation *op) {
+  if (erased.contains(op)) {
+    // A wrap that goes still makes what its snoops watch.
+    if (isWrap(op) && makes(CarrierRewrites::Snoops))
+      produce(op->getResult(0));
+    return;
+  }
   if (isa<WrapValidReadyOp>(op))
     wraps.push_back(op);
   if (isSnoop(op)) {
-    if (op->getNumOperands() == 1 && op->getNumResults() >= 2 &&
-        holdsChannel(op->getResults().back().getType()))
-      awaitDecision(op, op->getOperand(0));
+    if (op->getNumOperands() != 1 || op->getNumResults() < 2)
+      return;
+    Value data = op->getResults().back();
+    if (makes(CarrierRewrites::Snoops)) {
+      if (holdsChannel(data.getType()))
+        awaitDecision(op, op->getOperand(0));
+      return;
+    }
+    if (holdsChannel(op->getOperand(0).getType()))
+      snoop(op->getOpOperand(0));
+    produce(data);
     return;
   }
 
-  if (isSameTypeCast(op)) {
+  bool folds = makes(CarrierRewrites::Folds);
+  if (folds && isSameTypeCast(op)) {
     // A cast of its own result is no channel's source, nor does it fold.
     if (op->getOperand(0) != op->getResult(0))
       unify(op->getResult(0), op->getOperand(0));
@@ -405,7 +603,7 @@ void ChannelReaders::State::classify(Operation *op) {
     return;
   }
 
-  if (isa<vek::ArrayCreateOp>(op) && op->getNumResults() == 1 &&
+  if (folds && isa<vek::ArrayCreateOp>(op) && op->getNumResults() == 1 &&
       vek::type_isa<vek::ArrayType>(op->getResult(0).getType()) &&
       holdsChannel(op->getResult(0).getType())) {
     unsigned size = op->getNumOperands();
@@ -415,44 +613,51 @@ void ChannelReaders::State::classify(Operation *op) {
     return;
   }
 
-  if (isa<vek::ArrayGetOp>(op) && op->getNumOperands() == 2 &&
+  if (folds && isa<vek::ArrayGetOp>(op) && op->getNumOperands() == 2 &&
       op->getNumResults() == 1 &&
       vek::type_isa<vek::ArrayType>(op->getOperand(0).getType()) &&
       holdsChannel(op->getOperand(0).getType())) {
-    if (std::optional<uint64_t> index = getConstantElement(op)) {
+    if (std::optional<uint64_t> index = getFoldedElement(op)) {
       unify(slotOf(op->getResult(0)), elementOf(op->getOperand(0), *index));
       return;
     }
-    // A get that may take any element reads them all, unless nothing reads
-    // what it gets.
-    if (!ChannelType::hasNoConsumers(op->getResult(0)))
-      read(op->getOpOperand(0));
+    // A get that may take any element, and that something uses, reads them
+    // all.
+    read(op->getOpOperand(0));
     produce(op->getResult(0));
     return;
   }
 
+  if (makes(CarrierRewrites::BundlePairs)) {
+    if (isa<PackBundleOp>(op) && op->getNumResults() >= 1 &&
+        holdsChannel(op->getResult(0).getType())) {
+      packs.push_back(op);
+      produce(op->getResult(0));
+      awaitDecision(op, op->getResult(0));
+      return;
+    }
+    if (isa<UnpackBundleOp>(op) && op->getNumOperands() >= 1 &&
+        holdsChannel(op->getOperand(0).getType())) {
+      read(op->getOpOperand(0));
+      awaitDecision(op, op->getOperand(0));
+      return;
+    }
+  }
+  if (makes(CarrierRewrites::WrapPairs)) {
+    if (isWrap(op) && holdsChannel(op->getOperand(0).getType())) {
+      produce(op->getResult(0));
+      awaitDecision(op, op->getResult(0));
+      return;
+    }
+    if (isUnwrap(op) && holdsChannel(op->getResult(0).getType())) {
+      read(op->getOpOperand(0));
+      awaitDecision(op, op->getOperand(0));
+      return;
+    }
+  }
   if (isa<PackBundleOp>(op) && op->getNumResults() >= 1 &&
-      holdsChannel(op->getResult(0).getType())) {
-    produce(op->getResult(0));
-    awaitDecision(op, op->getResult(0));
-    return;
-  }
-  if (isa<UnpackBundleOp>(op) && op->getNumOperands() >= 1 &&
-      holdsChannel(op->getOperand(0).getType())) {
-    read(op->getOpOperand(0));
-    awaitDecision(op, op->getOperand(0));
-    return;
-  }
-  if (isWrap(op) && holdsChannel(op->getOperand(0).getType())) {
-    produce(op->getResult(0));
-    awaitDecision(op, op->getResult(0));
-    return;
-  }
-  if (isUnwrap(op) && holdsChannel(op->getResult(0).getType())) {
-    read(op->getOpOperand(0));
-    awaitDecision(op, op->getOperand(0));
-    return;
-  }
+      holdsChannel(op->getResult(0).getType()))
+    packs.push_back(op);
 
   // A value that no carrier makes and that this operation alone uses is read
   // once, whatever else happens, and so needs no slot.
@@ -480,6 +685,7 @@ void ChannelReaders::State::countLevel(unsigned depth) {
     Slot &whole = slots[find(id)];
     whole.total = add(whole.total, add(slot.reads, slot.inherited));
     whole.ownTotal = add(whole.ownTotal, slot.reads);
+    whole.snoopTotal = add(whole.snoopTotal, slot.snoops);
     if (slot.reads)
       whole.soleRead = slot.lastRead;
     if (slot.isSource && !whole.producer)
@@ -488,16 +694,35 @@ void ChannelReaders::State::countLevel(unsigned depth) {
   }
 }
 
-/// Returns the operation that alone reads the class of `key` through the use
-/// that `test` accepts, or null.
-Operation *
-ChannelReaders::State::getSoleReader(Value key,
-                                     function_ref<bool(OpOperand &)> test) {
+/// Returns what stands for `value` once the carriers have folded: its class,
+/// or the value itself if it holds no channel.
+const void *ChannelReaders::State::keyOf(Value value) {
+  if (!holdsChannel(value.getType()))
+    return value.getAsOpaquePointer();
+  return &slots[find(slotOf(value))];
+}
+
+/// Returns the operation that alone reads the class of `key`, which
+/// `producer` makes, if the two cancel as the rewrite would decide, or null.
+Operation *ChannelReaders::State::getSoleReader(Operation *producer,
+                                                Value key) {
   const Slot &whole = slots[find(slotOf(key))];
-  if (whole.total != 1 || whole.ownTotal != 1 || !test(*whole.soleRead) ||
-      partners.contains(whole.soleRead->getOwner()))
+  if (whole.ownTotal != 1 || partners.contains(whole.soleRead->getOwner()))
     return nullptr;
-  return whole.soleRead->getOwner();
+  Operation *consumer = whole.soleRead->getOwner();
+  // The keys point into the slots, which no new slot may move meanwhile.
+  for (ValueRange values :
+       {ValueRange(consumer->getOperands()), ValueRange(consumer->getResults()),
+        ValueRange(producer->getOperands()), ValueRange(producer->getResults())})
+    for (Value value : values)
+      if (holdsChannel(value.getType()))
+        (void)slotOf(value);
+  unsigned uses = add(whole.total, whole.snoopTotal);
+  if (failed(ryl::detail::getCancellingWires(
+          producer, consumer, uses, [&](Value v) { return keyOf(v); },
+          &dominance)))
+    return nullptr;
+  return consumer;
 }
 
 void ChannelReaders::State::decideLevel(unsigned depth) {
@@ -508,12 +733,7 @@ void ChannelReaders::State::decideLevel(unsigned depth) {
   // Packs, wraps and snoops decide; unpacks and unwraps follow.
   for (Operation *op : ops) {
     if (isa<PackBundleOp>(op)) {
-      Operation *unpack = getSoleReader(op->getResult(0), [&](OpOperand &use) {
-        Operation *user = use.getOwner();
-        return isa<UnpackBundleOp>(user) && use.getOperandNumber() == 0 &&
-               user->getNumResults() == op->getNumOperands() &&
-               user->getNumOperands() == op->getNumResults();
-      });
+      Operation *unpack = getSoleReader(op, op->getResult(0));
       if (!unpack) {
         for (OpOperand &use : op->getOpOperands())
           read(use);
@@ -531,9 +751,7 @@ void ChannelReaders::State::decideLevel(unsigned depth) {
                            unpack->getOperands().drop_front()))
         unify(from, channel);
     } else if (isWrap(op)) {
-      Operation *unwrap = getSoleReader(op->getResult(0), [&](OpOperand &use) {
-        return isUnwrapOf(use.getOwner(), op) && use.getOperandNumber() == 0;
-      });
+      Operation *unwrap = getSoleReader(op, op->getResult(0));
       if (!unwrap) {
         read(op->getOpOperand(0));
         continue;
@@ -644,35 +862,11 @@ ChannelReaders::State::getFirstArray(Value channel) {
 // ChannelReaders
 //===----------------------------------------------------------------------===//
 
-ChannelReaders::ChannelReaders(Region &body)
-    : state(std::make_unique<State>(&body)) {
-  body.walk([&](Operation *op) { state->classify(op); });
-  state->run();
-}
-
-ChannelReaders::ChannelReaders(Value value)
-    : state(std::make_unique<State>(nullptr)) {
-  SetVector<Operation *> ops;
-  SmallVector<Value> pending = {value};
-  DenseSet<Value> seen = {value};
-  auto reach = [&](Operation *op) {
-    if (!ops.insert(op) || !mayCarry(op))
-      return;
-    auto follow = [&](Value next) {
-      if (state->holdsChannel(next.getType()) && seen.insert(next).second)
-        pending.push_back(next);
-    };
-    llvm::for_each(op->getOperands(), follow);
-    llvm::for_each(op->getResults(), follow);
-  };
-  while (!pending.empty()) {
-    Value current = pending.pop_back_val();
-    if (Operation *op = current.getDefiningOp())
-      reach(op);
-    for (Operation *user : current.getUsers())
-      reach(user);
-  }
-  for (Operation *op : ops)
+ChannelReaders::ChannelReaders(Region &body, CarrierRewrites rewrites)
+    : state(std::make_unique<State>(&body, rewrites)) {
+  state->collect(body);
+  state->findErased();
+  for (Operation *op : state->ops)
     state->classify(op);
   state->run();
 }
@@ -681,9 +875,10 @@ ChannelReaders::~ChannelReaders() = default;
 ChannelReaders::ChannelReaders(ChannelReaders &&) = default;
 ChannelReaders &ChannelReaders::operator=(ChannelReaders &&) = default;
 
-static void noteReaders(InFlightDiagnostic &diag, ArrayRef<OpOperand *> uses) {
+static void noteReaders(InFlightDiagnostic &diag, ArrayRef<OpOperand *> uses,
+                        StringRef what = "channel") {
   for (OpOperand *use : uses)
-    diag.attachNote(use->getOwner()->getLoc()) << "channel used here";
+    diag.attachNote(use->getOwner()->getLoc()) << what << " used here";
 }
 
 LogicalResult ChannelReaders::checkChannel(
@@ -736,15 +931,17 @@ LogicalResult ChannelReaders::checkArray(
   return result;
 }
 
-LogicalResult ChannelReaders::checkProducers() const {
+LogicalResult
+ChannelReaders::checkProducers(DenseSet<Operation *> &reported) const {
   LogicalResult result = success();
-  DenseSet<unsigned> reported;
+  DenseSet<unsigned> seen;
   for (unsigned id = 0, e = state->slots.size(); id != e; ++id) {
     Value value = state->slots[id].value;
     unsigned leader = state->find(id);
     const Slot &whole = state->slots[leader];
     if (!value || !value.getDefiningOp() || !whole.total || whole.hasProducer ||
-        !isa<ChannelType>(whole.type) || !reported.insert(leader).second)
+        !isa<ChannelType>(whole.type) || !seen.insert(leader).second ||
+        !reported.insert(value.getDefiningOp()).second)
       continue;
     InFlightDiagnostic diag = value.getDefiningOp()->emitOpError(
         "hands on a channel that nothing produces: it only goes round a loop "
@@ -767,18 +964,133 @@ Operation *ryl::getReaderCountScope(Region *region) {
   return scope;
 }
 
-LogicalResult ChannelReaders::checkWraps() const {
+LogicalResult ChannelReaders::checkWraps(DenseSet<Operation *> &reported) const {
   LogicalResult result = success();
-  for (Operation *wrap : state->wraps)
-    if (failed(checkChannel(wrap->getResult(0), [&] {
+  for (Operation *wrap : state->wraps) {
+    if (reported.contains(wrap) ||
+        succeeded(checkChannel(wrap->getResult(0), [&] {
           return wrap->emitOpError("channels must have at most one consumer");
         })))
-      result = failure();
+      continue;
+    reported.insert(wrap);
+    result = failure();
+  }
   return result;
 }
 
+LogicalResult
+ChannelReaders::checkBundles(DenseSet<Operation *> &reported) const {
+  LogicalResult result = success();
+  for (Operation *pack : state->packs) {
+    std::optional<unsigned> leader = state->getClass(pack->getResult(0));
+    if (!leader || state->slots[*leader].total == 1 ||
+        !reported.insert(pack).second)
+      continue;
+    InFlightDiagnostic diag =
+        pack->emitOpError(state->slots[*leader].total == 0
+                              ? "bundle must be used"
+                              : "bundle must only be used once");
+    noteReaders(diag, state->getReaders(*leader), "bundle");
+    result = failure();
+  }
+  return result;
+}
+
+ArrayRef<CarrierRewrites> ryl::getPassRewrites() {
+  using R = CarrierRewrites;
+  static const CarrierRewrites rewrites[] = {
+      R::Folds | R::BundlePairs | R::WrapPairs,
+      R::Folds | R::BundlePairs,
+      R::Folds | R::BundlePairs | R::WrapPairs | R::Snoops,
+      R::Records,
+  };
+  return rewrites;
+}
+
+/// Returns the rewrites that could change a reader count of `body`: those
+/// for which it holds something to act on.
+static CarrierRewrites getActiveRewrites(Region &body) {
+  using R = CarrierRewrites;
+  AttrTypeWalker walker;
+  walker.addWalk([](Type part) {
+    return isa<ChannelType, ChannelBundleType>(part) ? WalkResult::interrupt()
+                                                     : WalkResult::advance();
+  });
+  DenseMap<Type, bool> holds;
+  auto holdsChannelType = [&](Type type) {
+    if (isa<IntegerType>(type))
+      return false;
+    auto [entry, isNew] = holds.try_emplace(type);
+    if (isNew)
+      entry->second = walker.walk(type).wasInterrupted();
+    return entry->second;
+  };
+  CarrierRewrites active = R::None;
+  body.walk([&](Operation *op) {
+    if (isRecord(op))
+      active |= R::Records;
+    if (isSnoop(op))
+      active |= R::Snoops;
+    if (isa<PackBundleOp, UnpackBundleOp>(op))
+      active |= R::BundlePairs;
+    if ((isWrap(op) && holdsChannelType(op->getOperand(0).getType())) ||
+        (isUnwrap(op) && holdsChannelType(op->getResult(0).getType())))
+      active |= R::WrapPairs;
+    if (wouldOpBeTriviallyDead(op) &&
+        llvm::any_of(op->getOperandTypes(), holdsChannelType))
+      active |= R::Folds;
+  });
+  return active;
+}
+
+ChannelReaderCounts::ChannelReaderCounts(Region &body,
+                                         CarrierRewrites followed) {
+  using R = CarrierRewrites;
+  CarrierRewrites active = getActiveRewrites(body) | followed;
+  SmallVector<CarrierRewrites> sets;
+  for (CarrierRewrites pass : getPassRewrites()) {
+    sets.push_back(pass);
+    sets.push_back(pass | R::Records);
+  }
+  SmallVector<CarrierRewrites> distinct;
+  for (CarrierRewrites set : sets) {
+    set &= active;
+    if (set != R::None && !llvm::is_contained(distinct, set))
+      distinct.push_back(set);
+  }
+  for (CarrierRewrites set : distinct)
+    states.emplace_back(body, set);
+}
+
+LogicalResult ChannelReaderCounts::checkChannel(
+    Value channel, function_ref<InFlightDiagnostic()> emitError) const {
+  for (const ChannelReaders &readers : states)
+    if (failed(readers.checkChannel(channel, emitError)))
+      return failure();
+  return success();
+}
+
+LogicalResult ChannelReaderCounts::checkArray(
+    Value array,
+    function_ref<InFlightDiagnostic(std::optional<uint64_t> index)> emitError)
+    const {
+  for (const ChannelReaders &readers : states)
+    if (failed(readers.checkArray(array, emitError)))
+      return failure();
+  return success();
+}
+
+LogicalResult ChannelReaderCounts::verify() const {
+  DenseSet<Operation *> reported;
+  bool passes = true;
+  for (const ChannelReaders &readers : states) {
+    passes &= succeeded(readers.checkWraps(reported));
+    passes &= succeeded(readers.checkBundles(reported));
+    passes &= succeeded(readers.checkProducers(reported));
+  }
+  return success(passes);
+}
+
 LogicalResult ryl::verifyChannelReaders(Region &body) {
-  ChannelReaders readers(body);
-  bool wrapsPass = succeeded(readers.checkWraps());
-  return success(succeeded(readers.checkProducers()) && wrapsPass);
+  return ChannelReaderCounts(body).verify();
 }

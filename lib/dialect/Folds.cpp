@@ -13,45 +13,97 @@ using namespace korvo::ryl;
 
 FailureOr<SmallVector<Value>>
 ryl::detail::resolveReplacements(ArrayRef<Value> results,
-                                 ArrayRef<Value> sources) {
-  llvm::SmallDenseMap<Value, Value, 8> sourceOf;
+                                 ArrayRef<Value> sources, ValueKey key,
+                                 DominanceInfo *dominance) {
+  auto keyOf = [&](Value value) -> const void * {
+    return key && value ? key(value) : value.getAsOpaquePointer();
+  };
+  llvm::SmallDenseMap<const void *, Value, 8> sourceOf;
   for (auto [result, source] : llvm::zip_equal(results, sources))
-    sourceOf[result] = source;
+    sourceOf[keyOf(result)] = source;
 
-  DominanceInfo dominance;
+  std::optional<DominanceInfo> ownDominance;
   SmallVector<Value> resolved;
   for (Value result : results) {
     Value source = result;
-    for (size_t steps = 0; source && sourceOf.contains(source); ++steps) {
+    for (size_t steps = 0; source && sourceOf.contains(keyOf(source));
+         ++steps) {
       if (steps == results.size())
         return failure();
-      source = sourceOf.lookup(source);
+      source = sourceOf.lookup(keyOf(source));
     }
 
     // Within one block of a graph region everything is in reach.
     if (source && (source.getParentBlock() != result.getParentBlock() ||
-                   !mayBeGraphRegion(*result.getParentRegion())))
+                   !mayBeGraphRegion(*result.getParentRegion()))) {
+      if (!dominance)
+        dominance = &ownDominance.emplace();
       for (Operation *user : result.getUsers())
-        if (!dominance.properlyDominates(source, user))
+        if (!dominance->properlyDominates(source, user))
           return failure();
+    }
     resolved.push_back(source);
   }
   return resolved;
 }
 
-/// Erases a `producer` and the `consumer` of its first result, and connects
-/// what went through them:
-///
-///   operands -> [producer] -> first result -> [consumer] -> results
-///    results <-                                          <- operands
-static LogicalResult bypass(Operation *producer, Operation *consumer,
-                            PatternRewriter &rewriter) {
+/// Returns true if `unwrap` is the unwrap of the signaling standard of `wrap`.
+static bool isUnwrapOf(Operation *unwrap, Operation *wrap) {
+  return (isa<WrapValidReadyOp>(wrap) && isa<UnwrapValidReadyOp>(unwrap)) ||
+         (isa<WrapFIFOOp>(wrap) && isa<UnwrapFIFOOp>(unwrap)) ||
+         (isa<WrapValidOnlyOp>(wrap) && isa<UnwrapValidOnlyOp>(unwrap));
+}
+
+FailureOr<SmallVector<Value>>
+ryl::detail::getCancellingWires(Operation *producer, Operation *consumer,
+                                unsigned numUses, ValueKey key,
+                                DominanceInfo *dominance) {
+  bool isPair = (isa<PackBundleOp>(producer) && isa<UnpackBundleOp>(consumer)) ||
+                isUnwrapOf(consumer, producer);
+  if (!isPair || numUses != 1 || producer->getNumResults() == 0 ||
+      consumer->getNumOperands() == 0)
+    return failure();
+  auto keyOf = [&](Value value) {
+    return key ? key(value) : value.getAsOpaquePointer();
+  };
+  if (keyOf(consumer->getOperand(0)) != keyOf(producer->getResult(0)))
+    return failure();
+
+  // What goes forward through the producer comes out of the consumer, and
+  // what goes back through the consumer comes out of the producer:
+  //
+  //   operands -> [producer] -> first result -> [consumer] -> results
+  //    results <-                                          <- operands
+  if (consumer->getNumResults() != producer->getNumOperands() ||
+      consumer->getNumOperands() != producer->getNumResults())
+    return failure();
   SmallVector<Value> results(consumer->getResults());
   SmallVector<Value> sources(producer->getOperands());
   llvm::append_range(results, producer->getResults().drop_front());
   llvm::append_range(sources, consumer->getOperands().drop_front());
-  FailureOr<SmallVector<Value>> wires =
-      ryl::detail::resolveReplacements(results, sources);
+  return resolveReplacements(results, sources, key, dominance);
+}
+
+bool ryl::detail::canEraseUnreadWrap(Operation *wrap) {
+  // A pure module can hold no constant, nor use one from outside itself.
+  return !isa_and_present<RYLPureModuleOp>(wrap->getParentOp()) ||
+         llvm::all_of(wrap->getResults().drop_front(),
+                      [](Value v) { return v.use_empty(); });
+}
+
+/// Returns the number of uses of `value`, counting only to two.
+static unsigned countUses(Value value) {
+  if (value.use_empty())
+    return 0;
+  return value.hasOneUse() ? 1 : 2;
+}
+
+/// Erases a `producer` and the `consumer` of its first result, and connects
+/// what went through them as `getCancellingWires` gives.
+static LogicalResult bypass(Operation *producer, Operation *consumer,
+                            PatternRewriter &rewriter) {
+  FailureOr<SmallVector<Value>> wires = ryl::detail::getCancellingWires(
+      producer, consumer, countUses(producer->getResult(0)));
   if (failed(wires))
     return failure();
 
@@ -70,8 +122,7 @@ static LogicalResult bypass(Operation *producer, Operation *consumer,
 template <typename Unwrap, typename Wrap>
 static LogicalResult merge(Unwrap unwrap, Wrap wrap,
                            PatternRewriter &rewriter) {
-  if (!unwrap || !wrap || !wrap.getChanOutput().hasOneUse() ||
-      unwrap.getChanInput() != wrap.getChanOutput())
+  if (!unwrap || !wrap)
     return failure();
   return bypass(wrap, unwrap, rewriter);
 }
@@ -83,13 +134,10 @@ static LogicalResult canonicalizeWrap(Wrap wrap, PatternRewriter &rewriter,
                                       bool unread = false) {
   Value channel = wrap.getChanOutput();
   if (channel.use_empty()) {
-    // A pure module can hold no constant, nor use one from outside itself.
-    ResultRange backwards = wrap->getResults().drop_front();
-    if (isa_and_present<RYLPureModuleOp>(wrap->getParentOp()) &&
-        !llvm::all_of(backwards, [](Value v) { return v.use_empty(); }))
+    if (!ryl::detail::canEraseUnreadWrap(wrap))
       return rewriter.notifyMatchFailure(
           wrap, "a pure module cannot hold the constant for the handshake");
-    for (Value backward : backwards)
+    for (Value backward : wrap->getResults().drop_front())
       if (!backward.use_empty())
         rewriter.replaceAllUsesWith(
             backward, vek::ConstantOp::create(rewriter, wrap.getLoc(),

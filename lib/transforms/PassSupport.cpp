@@ -50,16 +50,15 @@ Unwrapped unwrapChannel(OpBuilder &builder, Location loc, Value channel,
   llvm_unreachable("unknown signaling standard");
 }
 
-const ChannelReaders &WrappedChannelCheck::getReaders(Value value) {
+const ChannelReaderCounts *WrappedChannelCheck::getReaders(Value value) {
   Operation *body = getReaderCountScope(value.getParentRegion());
-  if (!body) {
-    alone = std::make_unique<ChannelReaders>(value);
-    return *alone;
-  }
-  std::unique_ptr<ChannelReaders> &readers = bodies[body];
+  if (!body)
+    return nullptr;
+  std::unique_ptr<ChannelReaderCounts> &readers = bodies[body];
   if (!readers)
-    readers = std::make_unique<ChannelReaders>(body->getRegion(0));
-  return *readers;
+    readers = std::make_unique<ChannelReaderCounts>(body->getRegion(0),
+                                                    CarrierRewrites::Folds);
+  return readers.get();
 }
 
 LogicalResult
@@ -72,7 +71,8 @@ WrappedChannelCheck::check(Value channel,
       diag.attachNote(use.getOwner()->getLoc()) << "channel used here";
     return diag;
   }
-  return getReaders(channel).checkChannel(channel, emitError);
+  const ChannelReaderCounts *readers = getReaders(channel);
+  return readers ? readers->checkChannel(channel, emitError) : success();
 }
 
 LogicalResult WrappedChannelCheck::checkArray(
@@ -81,7 +81,8 @@ LogicalResult WrappedChannelCheck::checkArray(
   auto type = vek::type_dyn_cast<vek::ArrayType>(array.getType());
   if (!type || !vek::type_isa<ChannelType>(type.getElementType()))
     return success();
-  return getReaders(array).checkArray(array, emitError);
+  const ChannelReaderCounts *readers = getReaders(array);
+  return readers ? readers->checkArray(array, emitError) : success();
 }
 
 LogicalResult WrappedChannelCheck::check(OpResult result) {

@@ -48,8 +48,10 @@ Unwrapped unwrapChannel(OpBuilder &builder, Location loc, Value channel,
 
 /// Checks channels that valid-ready wraps are to take the place of, as the
 /// verifier will check the wraps: each may have at most one consumer, and at
-/// most one reader once the carriers around it have folded away. The readers
-/// of each module's body are counted once, for all its channels.
+/// most one reader in the state that each pass leaves. The wraps take the
+/// place of ports and instance results, whose elements the lowering reads as
+/// the folds would, so the folds are always followed. The readers of each
+/// module's body are counted once, for all its channels.
 class WrappedChannelCheck {
 public:
   /// Checks `channel`, with each error opened by `emitError`.
@@ -71,10 +73,11 @@ public:
   LogicalResult check(mlir::OpResult result);
 
 private:
-  const ChannelReaders &getReaders(Value value);
+  /// Returns the count of the body that holds `value`, or null if no
+  /// operation counts it.
+  const ChannelReaderCounts *getReaders(Value value);
 
-  DenseMap<Operation *, std::unique_ptr<ChannelReaders>> bodies;
-  std::unique_ptr<ChannelReaders> alone;
+  DenseMap<Operation *, std::unique_ptr<ChannelReaderCounts>> bodies;
 };
 
 /// Fails with an error at `at` if `bundle` has other than one use, with a note

@@ -504,16 +504,16 @@ ryl.manifest.service_impl #ryl.appid<"svc"> by "gen" with {} {
 
 // -----
 
-// So does a wrap outside any module or record.
+// Nothing counts the readers of a wrap outside any module or record, whose
+// body no verifier of ours reads: there the direct rule alone holds.
 %d = vek.constant 0 : i8
 %v = vek.constant true
 // expected-error @+1 {{channels must have at most one consumer}}
 %c, %r = ryl.wrap.vr %d, %v : i8
-%same = vek.bitcast %c : !ryl.channel<i8> to !ryl.channel<i8>
 // expected-note @+1 {{channel used here}}
-%u0:2 = ryl.unwrap.vr %same, %v : i8
+%u0:2 = ryl.unwrap.vr %c, %v : i8
 // expected-note @+1 {{channel used here}}
-%u1:2 = ryl.unwrap.vr %same, %v : i8
+%u1:2 = ryl.unwrap.vr %c, %v : i8
 
 // -----
 

@@ -64,31 +64,59 @@ def WrapValidReadyOp : RYL_WrapOp<"vr"> {
     `delay N` after the type gives the channel the data delay `N`.
 
     The channel may have one consumer, snoops aside: one operation that uses
-    it. It also has one reader where it ends up once every operation that only
-    carries it on has folded away. The module, or pure module, that holds the
-    wrap counts these readers for all its channels at once. The carriers are
-    those that a fold, canonicalization or lowering replaces by what they
-    carry:
+    it. It also has one reader where it ends up in the state that each pass
+    leaves, once the rewrites of that pass that hand channels on have run.
+    The module, pure module or manifest record that holds the wrap counts
+    these readers for all its channels at once, and so checks that the bundle
+    of each `ryl.bundle.pack` has one reader in each state: "bundle must be
+    used" where it has none, "bundle must only be used once" where it has
+    more. The carriers are those that a fold, canonicalization or lowering
+    replaces by what they carry:
 
     - a `vek.bitcast` to its own type, aliases looked through;
-    - a `vek.array_create`, and a `vek.array_get` at a constant index within
-      the array, at any depth, so that an element may move from array to
-      array;
-    - a `ryl.bundle.pack` and the `ryl.bundle.unpack` that alone reads its
+    - a `vek.array_create`, and a `vek.array_get` at an index that the
+      folders of the operations make a constant within the array, through
+      any chain of folds, at any depth, so that an element may move from
+      array to array;
+    - a `ryl.bundle.pack` and the `ryl.bundle.unpack` that alone uses its
       bundle, through arrays and casts of the bundle too;
-    - a wrap and the unwrap of the same signaling standard that alone reads
+    - a wrap and the unwrap of the same signaling standard that alone uses
       its channel, for the channels in the data that they carry;
     - the data of a `ryl.snoop.vr` or `ryl.snoop.xact`, which becomes the data
       of the wrap that the snoop watches.
+
+    Each pass follows some of them, and the count asks of each pair the
+    condition that its rewrite asks: the link has one use, snoops included;
+    the lists of the two match; and no wire becomes its own source or leaves
+    the reach of a use that it takes over.
+
+    | pass | removes | leaves |
+    |---|---|---|
+    | `canonicalize` | casts, gets, arrays; pack/unpack and wrap/unwrap pairs; wraps that nothing uses; operations free of side effects that nothing reads | snoops, and the pairs that a snoop keeps apart |
+    | `lower-ryl-bundles` | casts, gets, arrays; pack/unpack pairs; operations free of side effects that nothing reads | wrap/unwrap pairs, snoops |
+    | `lower-ryl-to-vek` | snoops, whose data becomes the watched wrap's; pack/unpack and wrap/unwrap pairs; wraps that nothing uses; casts, gets and arrays of channels | nothing: what is left of a channel fails the pass |
+    | `ryl-clean-metadata` | service declarations, the AppID hierarchy and manifest records, with all that they hold | every carrier |
+    | the other passes | no carrier | every carrier |
+
+    The output of one pass is read again, so the count checks each channel in
+    the state of each of the first four, and of each union of one of them with
+    `ryl-clean-metadata`. A body that holds nothing for a rewrite to act on is
+    read once for the states that differ only in it.
 
     A `ryl.window.wrap` and its `ryl.window.unwrap` fold as well, but a
     window holds channels only in the fields of its structs, which nothing
     builds from a wrap's channel, so no count follows them.
 
-    A `vek.array_get` at any other index may read any element, so it reads
-    the whole array if anything but a snoop reads it. A channel that only a
-    loop of carriers hands on, with nothing to produce it, is refused where
-    it is made.
+    Where the gets fold, one at any other index may read any element, so it
+    reads the whole array while anything uses what it gets, a snoop included.
+    A snoop reads nothing, and a wrap that only snoops watch reads nothing
+    once `lower-ryl-to-vek` removes the snoops and then the wrap: what the
+    snoops hand on does. A carrier that nothing reads once the carriers fold
+    reads nothing. A channel that only a loop of carriers hands on, with
+    nothing to produce it, is refused where it is made.
+
+    No verifier of this dialect reads the body of a `builtin.module`, so a
+    wrap that stands directly in one has the one-consumer rule alone.
 
     ```mlir
     %chan, %ready = ryl.wrap.vr %data, %valid : i32

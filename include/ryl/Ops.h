@@ -58,7 +58,8 @@ using ValueKey = function_ref<const void *(Value)>;
 /// is the dominance of the IR as it stands.
 FailureOr<SmallVector<Value>>
 resolveReplacements(ArrayRef<Value> results, ArrayRef<Value> sources,
-                    ValueKey key = {}, mlir::DominanceInfo *dominance = nullptr);
+                    ValueKey key = {},
+                    mlir::DominanceInfo *dominance = nullptr);
 
 /// Decides whether `producer`, a wrap or a bundle pack, and `consumer`, an
 /// unwrap or an unpack, cancel. They do when `consumer` is the unwrap of the

@@ -24,9 +24,9 @@
 //===----------------------------------------------------------------------===//
 
 #include "ryl/ChannelReaders.h"
-#include "ryl/Ops.h"
 #include "mlir/IR/Dominance.h"
 #include "mlir/Interfaces/SideEffectInterfaces.h"
+#include "ryl/Ops.h"
 #include "llvm/ADT/SetVector.h"
 
 using namespace mlir;
@@ -474,8 +474,8 @@ void ChannelReaders::State::findErased() {
     for (Value operand : op->getOperands()) {
       Operation *def = operand.getDefiningOp();
       auto entry = def ? liveUses.find(def) : liveUses.end();
-      if (entry != liveUses.end() && isCounted(def, operand) &&
-          entry->second && --entry->second == 0)
+      if (entry != liveUses.end() && isCounted(def, operand) && entry->second &&
+          --entry->second == 0)
         dead.push_back(def);
     }
   }
@@ -555,8 +555,7 @@ ChannelReaders::State::getFoldedElement(Operation *get) {
   auto type = vek::type_dyn_cast<vek::ArrayType>(get->getOperand(0).getType());
   auto index = dyn_cast_if_present<IntegerAttr>(getFolded(get->getOperand(1)));
   if (!type || !index || index.getValue().getActiveBits() > 64 ||
-      (type.hasConstantSize() &&
-       index.getValue().uge(type.getNumElements())))
+      (type.hasConstantSize() && index.getValue().uge(type.getNumElements())))
     return std::nullopt;
   return index.getValue().getZExtValue();
 }
@@ -710,14 +709,15 @@ Operation *ChannelReaders::State::getSoleReader(Operation *producer,
   if (whole.ownTotal != 1 || partners.contains(whole.soleRead->getOwner()))
     return nullptr;
   Operation *consumer = whole.soleRead->getOwner();
+  unsigned uses = add(whole.total, whole.snoopTotal);
   // The keys point into the slots, which no new slot may move meanwhile.
   for (ValueRange values :
        {ValueRange(consumer->getOperands()), ValueRange(consumer->getResults()),
-        ValueRange(producer->getOperands()), ValueRange(producer->getResults())})
+        ValueRange(producer->getOperands()),
+        ValueRange(producer->getResults())})
     for (Value value : values)
       if (holdsChannel(value.getType()))
         (void)slotOf(value);
-  unsigned uses = add(whole.total, whole.snoopTotal);
   if (failed(ryl::detail::getCancellingWires(
           producer, consumer, uses, [&](Value v) { return keyOf(v); },
           &dominance)))
@@ -964,7 +964,8 @@ Operation *ryl::getReaderCountScope(Region *region) {
   return scope;
 }
 
-LogicalResult ChannelReaders::checkWraps(DenseSet<Operation *> &reported) const {
+LogicalResult
+ChannelReaders::checkWraps(DenseSet<Operation *> &reported) const {
   LogicalResult result = success();
   for (Operation *wrap : state->wraps) {
     if (reported.contains(wrap) ||
@@ -986,10 +987,9 @@ ChannelReaders::checkBundles(DenseSet<Operation *> &reported) const {
     if (!leader || state->slots[*leader].total == 1 ||
         !reported.insert(pack).second)
       continue;
-    InFlightDiagnostic diag =
-        pack->emitOpError(state->slots[*leader].total == 0
-                              ? "bundle must be used"
-                              : "bundle must only be used once");
+    InFlightDiagnostic diag = pack->emitOpError(
+        state->slots[*leader].total == 0 ? "bundle must be used"
+                                         : "bundle must only be used once");
     noteReaders(diag, state->getReaders(*leader), "bundle");
     result = failure();
   }

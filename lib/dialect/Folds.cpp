@@ -58,8 +58,9 @@ FailureOr<SmallVector<Value>>
 ryl::detail::getCancellingWires(Operation *producer, Operation *consumer,
                                 unsigned numUses, ValueKey key,
                                 DominanceInfo *dominance) {
-  bool isPair = (isa<PackBundleOp>(producer) && isa<UnpackBundleOp>(consumer)) ||
-                isUnwrapOf(consumer, producer);
+  bool isPair =
+      (isa<PackBundleOp>(producer) && isa<UnpackBundleOp>(consumer)) ||
+      isUnwrapOf(consumer, producer);
   if (!isPair || numUses != 1 || producer->getNumResults() == 0 ||
       consumer->getNumOperands() == 0)
     return failure();

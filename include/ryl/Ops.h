@@ -77,6 +77,11 @@ FailureOr<SmallVector<Value>>
 getCancellingWires(Operation *producer, Operation *consumer, unsigned numUses,
                    ValueKey key = {}, mlir::DominanceInfo *dominance = nullptr);
 
+/// Returns true if the lowering of `snoop` takes its data from `producer`, the
+/// operation that makes the channel it watches: then the snoop's data becomes
+/// the data of the producer's messages.
+bool showsDataOf(Operation *snoop, Operation *producer);
+
 /// Returns true if `wrap`, whose channel nothing uses, may go. In a pure
 /// module, which holds no constant, the handshake that runs back to the
 /// producer must be unused too.

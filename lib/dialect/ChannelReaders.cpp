@@ -78,14 +78,6 @@ static bool isUnwrap(Operation *op) {
          op->getNumOperands() >= 1 && op->getNumResults() >= 1;
 }
 
-/// Returns true if `snoop`'s data becomes the data of `wrap`'s messages once
-/// the snoop is lowered.
-static bool showsDataOf(Operation *snoop, Operation *wrap) {
-  if (isa<SnoopValidReadyOp>(snoop))
-    return isa<WrapValidReadyOp>(wrap);
-  return isWrap(wrap);
-}
-
 /// Returns true if `op` is a carrier, or may be one depending on who reads
 /// its neighbours.
 static bool mayCarry(Operation *op) {
@@ -763,7 +755,8 @@ void ChannelReaders::State::decideLevel(unsigned depth) {
       Value data = op->getResults().back();
       Value producer = slots[find(slotOf(op->getOperand(0)))].producer;
       Operation *wrap = producer ? producer.getDefiningOp() : nullptr;
-      if (wrap && producer == wrap->getResult(0) && showsDataOf(op, wrap))
+      if (wrap && producer == wrap->getResult(0) &&
+          ryl::detail::showsDataOf(op, wrap))
         unify(data, wrap->getOperand(0));
       else
         produce(data);
@@ -1026,8 +1019,18 @@ static CarrierRewrites getActiveRewrites(Region &body) {
     return entry->second;
   };
   CarrierRewrites active = R::None;
-  body.walk([&](Operation *op) {
-    if (isRecord(op))
+  // Erasing a record matters only where it takes a use of something from
+  // outside it.
+  Operation *record = nullptr;
+  body.walk<WalkOrder::PreOrder>([&](Operation *op) {
+    if (record && !record->isAncestor(op))
+      record = nullptr;
+    if (!record && isRecord(op))
+      record = op;
+    if (record && llvm::any_of(op->getOperands(), [&](Value operand) {
+          return holdsChannelType(operand.getType()) &&
+                 !record->isAncestor(operand.getParentRegion()->getParentOp());
+        }))
       active |= R::Records;
     if (isSnoop(op))
       active |= R::Snoops;

@@ -85,6 +85,13 @@ ryl::detail::getCancellingWires(Operation *producer, Operation *consumer,
   return resolveReplacements(results, sources, key, dominance);
 }
 
+bool ryl::detail::showsDataOf(Operation *snoop, Operation *producer) {
+  if (isa<SnoopValidReadyOp>(snoop))
+    return isa<WrapValidReadyOp>(producer);
+  return isa<SnoopTransactionOp>(snoop) &&
+         isa<WrapValidReadyOp, WrapFIFOOp, WrapValidOnlyOp>(producer);
+}
+
 bool ryl::detail::canEraseUnreadWrap(Operation *wrap) {
   // A pure module can hold no constant, nor use one from outside itself.
   return !isa_and_present<RYLPureModuleOp>(wrap->getParentOp()) ||

@@ -457,13 +457,6 @@ static Value getSnoopData(Operation *snoop) {
       .Default(Value());
 }
 
-/// Returns true if the lowering of `snoop` takes its data from `producer`.
-static bool readsDataOf(Operation *snoop, Operation *producer) {
-  if (isa<SnoopValidReadyOp>(snoop))
-    return isa<WrapValidReadyOp>(producer);
-  return isa<WrapValidReadyOp, WrapFIFOOp, WrapValidOnlyOp>(producer);
-}
-
 void ryl::detail::forwardSnoopData(Operation *top) {
   SmallVector<Operation *> ready;
   top->walk([&](Operation *op) {
@@ -503,7 +496,7 @@ void ryl::detail::forwardSnoopData(Operation *top) {
     done.insert(snoop);
     Operation *producer = channel.getDefiningOp();
     Value data = getSnoopData(snoop);
-    if (producer && readsDataOf(snoop, producer) &&
+    if (producer && showsDataOf(snoop, producer) &&
         producer->getOperand(0) != data)
       data.replaceAllUsesWith(producer->getOperand(0));
     llvm::append_range(ready, waiting.lookup(snoop));

@@ -422,7 +422,11 @@ void ChannelReaders::State::collect(Region &region) {
 }
 
 /// Returns true if the rewrites erase `op` once nothing uses what it counts.
+/// Only an operation that takes a channel can change a count by going.
 bool ChannelReaders::State::mayGo(Operation *op) {
+  if (!llvm::any_of(op->getOperandTypes(),
+                    [&](Type type) { return holdsChannel(type); }))
+    return false;
   if (makes(CarrierRewrites::WrapPairs) && isWrap(op))
     return ryl::detail::canEraseUnreadWrap(op);
   return makes(CarrierRewrites::Folds) && wouldOpBeTriviallyDead(op);
@@ -479,10 +483,12 @@ void ChannelReaders::State::findErased() {
 Attribute ChannelReaders::State::getFolded(Value root) {
   if (auto known = folded.find(root); known != folded.end())
     return known->second;
-  auto foldsSafely = [](Operation *op) {
+  // What stands outside the body may not have verified yet.
+  auto foldsSafely = [&](Operation *op) {
     return op && op->getNumRegions() == 0 &&
            (op->hasTrait<OpTrait::ConstantLike>() ||
-            isa<vek::BitcastOp, vek::ArrayGetOp>(op));
+            (isa<vek::BitcastOp, vek::ArrayGetOp>(op) &&
+             body->isAncestor(op->getParentRegion())));
   };
   // A value on the stack is in `folded` with a null attribute, so that a loop
   // of folds makes no constant.
@@ -1039,8 +1045,8 @@ static CarrierRewrites getActiveRewrites(Region &body) {
     if ((isWrap(op) && holdsChannelType(op->getOperand(0).getType())) ||
         (isUnwrap(op) && holdsChannelType(op->getResult(0).getType())))
       active |= R::WrapPairs;
-    if (wouldOpBeTriviallyDead(op) &&
-        llvm::any_of(op->getOperandTypes(), holdsChannelType))
+    if (llvm::any_of(op->getOperandTypes(), holdsChannelType) &&
+        wouldOpBeTriviallyDead(op))
       active |= R::Folds;
   });
   return active;

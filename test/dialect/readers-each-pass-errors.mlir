@@ -362,3 +362,62 @@ vek.module @AnyBundle(input %d: i8, input %v: i1, input %i: i1) {
   %g = vek.array_get %a[%i] : !PB, i1
   %t = ryl.bundle.unpack from %g : !B
 }
+
+// -----
+
+// ryl-clean-metadata erases the record, and with it the unwrap that cancels
+// the first outer wrap; lower-ryl-bundles folds the cast and keeps both pairs.
+vek.module @RecordPair(input %d: i8, input %v: i1) {
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  %s = vek.bitcast %c : !ryl.channel<i8> to !ryl.channel<i8>
+  // expected-note @+1 {{channel used here}}
+  %o1, %r1 = ryl.wrap.vr %s, %v : !ryl.channel<i8>
+  ryl.manifest.service_impl #ryl.appid<"svc"> by "gen" with {} {
+    %t = vek.constant true
+    %x1:2 = ryl.unwrap.vr %o1, %t : !ryl.channel<i8>
+  }
+  // expected-note @+1 {{channel used here}}
+  %o2, %r2 = ryl.wrap.vr %s, %v : !ryl.channel<i8>
+  %x2:2 = ryl.unwrap.vr %o2, %v : !ryl.channel<i8>
+}
+vek.module @RecordPairReadersFirst(input %d: i8, input %v: i1) {
+  %x2:2 = ryl.unwrap.vr %o2, %v : !ryl.channel<i8>
+  // expected-note @+1 {{channel used here}}
+  %o2, %r2 = ryl.wrap.vr %s, %v : !ryl.channel<i8>
+  ryl.manifest.service_impl #ryl.appid<"svc"> by "gen" with {} {
+    %t = vek.constant true
+    %x1:2 = ryl.unwrap.vr %o1, %t : !ryl.channel<i8>
+  }
+  // expected-note @+1 {{channel used here}}
+  %o1, %r1 = ryl.wrap.vr %s, %v : !ryl.channel<i8>
+  %s = vek.bitcast %c : !ryl.channel<i8> to !ryl.channel<i8>
+  // expected-error @+1 {{channels must have at most one consumer}}
+  %c, %r = ryl.wrap.vr %d, %v : i8
+}
+
+// -----
+
+// A bundle packed outside a record and unpacked in it has no reader once
+// ryl-clean-metadata erases the record.
+!B = !ryl.bundle<[!ryl.channel<i8> to "req"]>
+vek.module @BundleIntoRecord(input %d: i8, input %v: i1) {
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  // expected-error @+1 {{bundle must be used}}
+  %b = ryl.bundle.pack %c : !B
+  ryl.manifest.service_impl #ryl.appid<"svc"> by "gen" with {} {
+    %t = ryl.bundle.unpack from %b : !B
+  }
+}
+
+// -----
+
+// Nothing counts the readers in the top-level module's body, where a channel
+// that is its own source through an array verifies.
+%zero = vek.constant 0 : i1
+%v = vek.constant true
+%d = vek.constant 0 : i8
+%c, %r = ryl.wrap.vr %d, %v : i8
+%x = vek.array_create %c, %q : !ryl.channel<i8>
+%q = vek.array_get %x[%zero] : !vek.array<!ryl.channel<i8>, 2>, i1
+%u:2 = ryl.unwrap.vr %q, %v : i8

@@ -61,6 +61,11 @@ resolveReplacements(ArrayRef<Value> results, ArrayRef<Value> sources,
                     ValueKey key = {},
                     mlir::DominanceInfo *dominance = nullptr);
 
+/// Returns true if `consumer` is the unwrap of the signaling standard of
+/// `producer`, a wrap, or `producer` is a bundle pack and `consumer` an
+/// unpack: the kinds of operation that may cancel.
+bool isPairOf(Operation *producer, Operation *consumer);
+
 /// Decides whether `producer`, a wrap or a bundle pack, and `consumer`, an
 /// unwrap or an unpack, cancel. They do when `consumer` is the unwrap of the
 /// producer's signaling standard or the unpack of its bundle, takes what the

@@ -708,6 +708,9 @@ Operation *ChannelReaders::State::getSoleReader(Operation *producer,
     return nullptr;
   Operation *consumer = whole.soleRead->getOwner();
   unsigned uses = add(whole.total, whole.snoopTotal);
+  // Anything else may take many values, and is no partner.
+  if (!ryl::detail::isPairOf(producer, consumer))
+    return nullptr;
   // The keys point into the slots, which no new slot may move meanwhile.
   for (ValueRange values :
        {ValueRange(consumer->getOperands()), ValueRange(consumer->getResults()),

@@ -47,22 +47,20 @@ ryl::detail::resolveReplacements(ArrayRef<Value> results,
   return resolved;
 }
 
-/// Returns true if `unwrap` is the unwrap of the signaling standard of `wrap`.
-static bool isUnwrapOf(Operation *unwrap, Operation *wrap) {
-  return (isa<WrapValidReadyOp>(wrap) && isa<UnwrapValidReadyOp>(unwrap)) ||
-         (isa<WrapFIFOOp>(wrap) && isa<UnwrapFIFOOp>(unwrap)) ||
-         (isa<WrapValidOnlyOp>(wrap) && isa<UnwrapValidOnlyOp>(unwrap));
+bool ryl::detail::isPairOf(Operation *producer, Operation *consumer) {
+  return (isa<PackBundleOp>(producer) && isa<UnpackBundleOp>(consumer)) ||
+         (isa<WrapValidReadyOp>(producer) &&
+          isa<UnwrapValidReadyOp>(consumer)) ||
+         (isa<WrapFIFOOp>(producer) && isa<UnwrapFIFOOp>(consumer)) ||
+         (isa<WrapValidOnlyOp>(producer) && isa<UnwrapValidOnlyOp>(consumer));
 }
 
 FailureOr<SmallVector<Value>>
 ryl::detail::getCancellingWires(Operation *producer, Operation *consumer,
                                 unsigned numUses, ValueKey key,
                                 DominanceInfo *dominance) {
-  bool isPair =
-      (isa<PackBundleOp>(producer) && isa<UnpackBundleOp>(consumer)) ||
-      isUnwrapOf(consumer, producer);
-  if (!isPair || numUses != 1 || producer->getNumResults() == 0 ||
-      consumer->getNumOperands() == 0)
+  if (!isPairOf(producer, consumer) || numUses != 1 ||
+      producer->getNumResults() == 0 || consumer->getNumOperands() == 0)
     return failure();
   auto keyOf = [&](Value value) {
     return key ? key(value) : value.getAsOpaquePointer();

@@ -88,9 +88,10 @@ public:
   /// over, and those that fail are added to it.
   LogicalResult checkWraps(DenseSet<mlir::Operation *> &reported) const;
 
-  /// Checks that the bundle of each pack has exactly one reader, with the
-  /// error at the pack and a note at each reader. The packs in `reported` are
-  /// passed over, and those that fail are added to it.
+  /// Checks that the bundle of each pack, and that of each unpack, has
+  /// exactly one reader, with the error at the pack, or at the first unpack of
+  /// a bundle that no pack makes, and a note at each reader. The operations in
+  /// `reported` are passed over, and those that fail are added to it.
   LogicalResult checkBundles(DenseSet<mlir::Operation *> &reported) const;
 
   /// Reports each channel that something reads but nothing makes: only a loop

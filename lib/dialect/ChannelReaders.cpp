@@ -211,8 +211,9 @@ struct ChannelReaders::State {
   DenseMap<Type, bool> holdsChannels;
   /// The valid-ready wraps read, whose channels the verifier checks.
   SmallVector<Operation *> wraps;
-  /// The packs read, whose bundles the verifier checks.
+  /// The packs and unpacks read, whose bundles the verifier checks.
   SmallVector<Operation *> packs;
+  SmallVector<Operation *> unpacks;
 
   /// For reports only: the slots and reads of each class.
   DenseMap<unsigned, SmallVector<unsigned, 1>> members;
@@ -446,19 +447,50 @@ bool ChannelReaders::State::isUse(OpOperand &use) {
          !(makes(CarrierRewrites::Snoops) && isSnoop(user));
 }
 
+/// Returns the wrap whose data `snoop` shows once the snoops go, looking
+/// through the gets that fold as the lowering does, or null.
+static Operation *getWatchedWrap(Operation *snoop) {
+  Value channel = snoop->getOperand(0);
+  SmallPtrSet<Operation *, 4> seen;
+  while (auto get = channel.getDefiningOp<vek::ArrayGetOp>()) {
+    SmallVector<OpFoldResult, 1> folded;
+    if (!seen.insert(get).second || failed(get->fold(folded)) ||
+        folded.empty() || !isa<Value>(folded.front()))
+      return nullptr;
+    channel = cast<Value>(folded.front());
+  }
+  Operation *wrap = channel.getDefiningOp();
+  return wrap && isWrap(wrap) && ryl::detail::showsDataOf(snoop, wrap)
+             ? wrap
+             : nullptr;
+}
+
 /// Finds the operations that go because nothing uses them, as the greedy
 /// driver finds dead ones: those whose uses are all by operations that go.
 void ChannelReaders::State::findErased() {
+  // Where snoops go, what reads the data of one reads the data of the wrap
+  // that it watches, which so stays in use.
+  DenseSet<Value> forwarded;
+  if (makes(CarrierRewrites::Snoops))
+    for (Operation *op : ops)
+      if (isSnoop(op) && op->getNumOperands() == 1 &&
+          !op->getResults().back().use_empty())
+        if (Operation *wrap = getWatchedWrap(op))
+          forwarded.insert(wrap->getOperand(0));
+
   DenseMap<Operation *, unsigned> liveUses;
   SmallVector<Operation *> dead;
   for (Operation *op : ops) {
     if (!mayGo(op))
       continue;
     unsigned count = 0;
-    for (Value result : op->getResults())
-      if (isCounted(op, result))
-        for (OpOperand &use : result.getUses())
-          count += isUse(use);
+    for (Value result : op->getResults()) {
+      if (!isCounted(op, result))
+        continue;
+      count += forwarded.contains(result);
+      for (OpOperand &use : result.getUses())
+        count += isUse(use);
+    }
     liveUses[op] = count;
     if (count == 0)
       dead.push_back(op);
@@ -635,6 +667,7 @@ void ChannelReaders::State::classify(Operation *op) {
     }
     if (isa<UnpackBundleOp>(op) && op->getNumOperands() >= 1 &&
         holdsChannel(op->getOperand(0).getType())) {
+      unpacks.push_back(op);
       read(op->getOpOperand(0));
       awaitDecision(op, op->getOperand(0));
       return;
@@ -655,6 +688,9 @@ void ChannelReaders::State::classify(Operation *op) {
   if (isa<PackBundleOp>(op) && op->getNumResults() >= 1 &&
       holdsChannel(op->getResult(0).getType()))
     packs.push_back(op);
+  if (isa<UnpackBundleOp>(op) && op->getNumOperands() >= 1 &&
+      holdsChannel(op->getOperand(0).getType()))
+    unpacks.push_back(op);
 
   // A value that no carrier makes and that this operation alone uses is read
   // once, whatever else happens, and so needs no slot.
@@ -984,17 +1020,24 @@ ChannelReaders::checkWraps(DenseSet<Operation *> &reported) const {
 LogicalResult
 ChannelReaders::checkBundles(DenseSet<Operation *> &reported) const {
   LogicalResult result = success();
-  for (Operation *pack : state->packs) {
-    std::optional<unsigned> leader = state->getClass(pack->getResult(0));
-    if (!leader || state->slots[*leader].total == 1 ||
-        !reported.insert(pack).second)
-      continue;
-    InFlightDiagnostic diag = pack->emitOpError(
+  DenseSet<unsigned> checked;
+  auto check = [&](Operation *op, Value bundle) {
+    std::optional<unsigned> leader = state->getClass(bundle);
+    if (!leader || !checked.insert(*leader).second ||
+        state->slots[*leader].total == 1 || !reported.insert(op).second)
+      return;
+    InFlightDiagnostic diag = op->emitOpError(
         state->slots[*leader].total == 0 ? "bundle must be used"
                                          : "bundle must only be used once");
     noteReaders(diag, state->getReaders(*leader), "bundle");
     result = failure();
-  }
+  };
+  // A bundle that a pack makes is reported there; one from elsewhere, at the
+  // first unpack that reads it.
+  for (Operation *pack : state->packs)
+    check(pack, pack->getResult(0));
+  for (Operation *unpack : state->unpacks)
+    check(unpack, unpack->getOperand(0));
   return result;
 }
 

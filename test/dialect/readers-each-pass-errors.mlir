@@ -307,12 +307,15 @@ vek.module @TwiceReadBundles(input %d: i8, input %v: i1) {
   %x:2 = ryl.unwrap.vr %o, %v : !B
   %m1 = vek.bitcast %x#0 : !B to !B
   %m2 = vek.bitcast %x#0 : !B to !B
+  // The unwrap's bundle has the same two readers where the pair stays.
+  // expected-error @+2 {{bundle must only be used once}}
   // expected-note @+1 {{bundle used here}}
   %t5 = ryl.bundle.unpack from %m1 : !B
   // expected-note @+1 {{bundle used here}}
   %t6 = ryl.bundle.unpack from %m2 : !B
 }
 vek.module @TwiceReadBundlesReadersFirst(input %d: i8, input %v: i1) {
+  // expected-error @+2 {{bundle must only be used once}}
   // expected-note @+1 {{bundle used here}}
   %t6 = ryl.bundle.unpack from %m2 : !B
   // expected-note @+1 {{bundle used here}}
@@ -421,3 +424,34 @@ vek.module @BundleIntoRecord(input %d: i8, input %v: i1) {
 %x = vek.array_create %c, %q : !ryl.channel<i8>
 %q = vek.array_get %x[%zero] : !vek.array<!ryl.channel<i8>, 2>, i1
 %u:2 = ryl.unwrap.vr %q, %v : i8
+
+// -----
+
+// A bundle that no pack makes is reported at the first unpack that reads it.
+!B = !ryl.bundle<[!ryl.channel<i8> to "req"]>
+!AB = !vek.array<!B, 1>
+vek.module.extern @Source(output b: !B)
+vek.module @InstanceBundle() {
+  %zero = vek.constant 0 : i1
+  %b = vek.instance "source" of @Source() -> (b: !B)
+  %a = vek.array_create %b : !B
+  %g1 = vek.array_get %a[%zero] : !AB, i1
+  %g2 = vek.array_get %a[%zero] : !AB, i1
+  // expected-error @+2 {{bundle must only be used once}}
+  // expected-note @+1 {{bundle used here}}
+  %t1 = ryl.bundle.unpack from %g1 : !B
+  // expected-note @+1 {{bundle used here}}
+  %t2 = ryl.bundle.unpack from %g2 : !B
+}
+vek.module @InstanceBundleReadersFirst() {
+  // expected-error @+2 {{bundle must only be used once}}
+  // expected-note @+1 {{bundle used here}}
+  %t2 = ryl.bundle.unpack from %g2 : !B
+  // expected-note @+1 {{bundle used here}}
+  %t1 = ryl.bundle.unpack from %g1 : !B
+  %g2 = vek.array_get %a[%zero] : !AB, i1
+  %g1 = vek.array_get %a[%zero] : !AB, i1
+  %a = vek.array_create %b : !B
+  %b = vek.instance "source" of @Source() -> (b: !B)
+  %zero = vek.constant 0 : i1
+}

@@ -163,7 +163,13 @@ class Body:
         return self.design.name(prefix)
 
     def offer(self, name, t):
-        if name not in self.done:
+        """Lets `name` wait for a reader, or at times leaves it to a snoop."""
+        if name in self.done:
+            return
+        if is_chan(t) and self.rng.random() < 0.1:
+            self.read.append((name, t))
+            self.watch(t, channel=name)
+        else:
             self.open.append((name, t))
 
     def take(self, t, depth):
@@ -287,15 +293,16 @@ class Body:
         if t[2] == "i8":
             self.data.append(data)
 
-    def watch(self, t=None, data=None):
-        """Snoops on a channel of type t, or of any type: one that is there, or
-        a new one. The snoop's data is `data`, else a value of its own, which
-        reads what the channel carries, so that mostly nothing reads it."""
+    def watch(self, t=None, data=None, channel=None):
+        """Snoops on `channel` of type t, else on a channel of type t or of any
+        type: one that is there, or a new one. The snoop's data is `data`, else
+        a value of its own, which reads what the channel carries, so that mostly
+        nothing reads it."""
         rng = self.rng
         seen = [x for x in self.open + self.read if x[1] == t or not t and is_chan(x[1])]
-        if seen and rng.random() < 0.8:
+        if not channel and seen and rng.random() < 0.8:
             channel, t = rng.choice(seen)
-        else:
+        elif not channel:
             t = t or rng.choice([u for u in MENU if is_chan(u)])
             channel = self.make(t, DEEP)
             self.offer(channel, t)
@@ -354,12 +361,14 @@ class Body:
                 made = result = name or design.name("x")
             else:
                 result = self.fresh(t, "x")
-                self.offer(result, t)
             results.append(result)
         head = f"{', '.join(results)} = " if results else ""
         shown = ", ".join(f"{p}: {text(t)}" for p, t in outputs)
         label, operands = design.name("x")[1:], ", ".join(operands)
         self.emit(f'{head}vek.instance "{label}" of {callee}({operands}) -> ({shown})')
+        for result, (_, t) in zip(results, outputs):
+            if result != made:
+                self.offer(result, t)
         return made
 
     def make(self, t, depth, name=None):

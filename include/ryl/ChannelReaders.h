@@ -83,6 +83,13 @@ public:
       function_ref<mlir::InFlightDiagnostic(std::optional<uint64_t> index)>
           emitError) const;
 
+  /// Checks that `values`, which are to become one value, have at most one
+  /// reader among them. Otherwise `emitError` opens an error, and a note goes
+  /// to each reader.
+  LogicalResult
+  checkJoined(ArrayRef<mlir::Value> values,
+              function_ref<mlir::InFlightDiagnostic()> emitError) const;
+
   /// Checks the channel of each valid-ready wrap read, as `checkChannel`
   /// does, with the error at the wrap. The wraps in `reported` are passed
   /// over, and those that fail are added to it.
@@ -126,6 +133,12 @@ public:
       mlir::Value array,
       function_ref<mlir::InFlightDiagnostic(std::optional<uint64_t> index)>
           emitError) const;
+
+  /// As `ChannelReaders::checkJoined`, in each state: the first that fails
+  /// reports.
+  LogicalResult
+  checkJoined(ArrayRef<mlir::Value> values,
+              function_ref<mlir::InFlightDiagnostic()> emitError) const;
 
   /// Checks the wraps, the bundles and the producers in each state, and
   /// reports each operation that fails once.

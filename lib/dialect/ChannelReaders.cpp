@@ -69,7 +69,7 @@ static bool isSnoop(Operation *op) {
 }
 
 static bool isWrap(Operation *op) {
-  return isa<WrapValidReadyOp, WrapFIFOOp, WrapValidOnlyOp>(op) &&
+  return isa_and_present<WrapValidReadyOp, WrapFIFOOp, WrapValidOnlyOp>(op) &&
          op->getNumOperands() >= 1 && op->getNumResults() >= 1;
 }
 
@@ -439,12 +439,14 @@ bool ChannelReaders::State::isCounted(Operation *op, Value result) {
   return !isWrap(op) || result == op->getResult(0);
 }
 
-/// Returns true if `use` stays a use once the rewrites have run. Snoops that
-/// go hand their data on and read nothing.
+/// Returns true if `use` keeps what it uses in use. A snoop that goes hands
+/// its data on: it keeps no wrap, but the carriers that lead it to one fold
+/// first, in the state of another pass, and so stay.
 bool ChannelReaders::State::isUse(OpOperand &use) {
   Operation *user = use.getOwner();
   return !erased.contains(user) &&
-         !(makes(CarrierRewrites::Snoops) && isSnoop(user));
+         !(makes(CarrierRewrites::Snoops) && isSnoop(user) &&
+           isWrap(use.get().getDefiningOp()));
 }
 
 /// Returns the wrap whose data `snoop` shows once the snoops go, looking
@@ -932,6 +934,24 @@ LogicalResult ChannelReaders::checkChannel(
   return diag;
 }
 
+LogicalResult ChannelReaders::checkJoined(
+    ArrayRef<Value> values,
+    function_ref<InFlightDiagnostic()> emitError) const {
+  SetVector<unsigned> leaders;
+  for (Value value : values)
+    if (std::optional<unsigned> leader = state->getClass(value))
+      leaders.insert(*leader);
+  uint8_t total = 0;
+  for (unsigned leader : leaders)
+    total = add(total, state->slots[leader].total);
+  if (total <= 1)
+    return success();
+  InFlightDiagnostic diag = emitError();
+  for (unsigned leader : leaders)
+    noteReaders(diag, state->getReaders(leader));
+  return diag;
+}
+
 LogicalResult ChannelReaders::checkArray(
     Value array,
     function_ref<InFlightDiagnostic(std::optional<uint64_t> index)> emitError)
@@ -1121,6 +1141,15 @@ LogicalResult ChannelReaderCounts::checkChannel(
     Value channel, function_ref<InFlightDiagnostic()> emitError) const {
   for (const ChannelReaders &readers : states)
     if (failed(readers.checkChannel(channel, emitError)))
+      return failure();
+  return success();
+}
+
+LogicalResult ChannelReaderCounts::checkJoined(
+    ArrayRef<Value> values,
+    function_ref<InFlightDiagnostic()> emitError) const {
+  for (const ChannelReaders &readers : states)
+    if (failed(readers.checkJoined(values, emitError)))
       return failure();
   return success();
 }

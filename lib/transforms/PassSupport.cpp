@@ -72,7 +72,26 @@ WrappedChannelCheck::check(Value channel,
     return diag;
   }
   const ChannelReaderCounts *readers = getReaders(channel);
-  return readers ? readers->checkChannel(channel, emitError) : success();
+  if (!readers)
+    return success();
+  if (failed(readers->checkChannel(channel, emitError)))
+    return failure();
+
+  // The wrap's data takes the place of what its unwraps and snoops hand on,
+  // once they cancel against it or go.
+  auto type = vek::type_cast<ChannelType>(channel.getType());
+  if (!holdsChannel(type.getInner()))
+    return success();
+  SmallVector<Value> handedOn;
+  for (Operation *user : channel.getUsers()) {
+    if (isa<UnwrapValidReadyOp, UnwrapFIFOOp, UnwrapValidOnlyOp>(user))
+      handedOn.push_back(user->getResult(0));
+    else if (isa<SnoopTransactionOp>(user) ||
+             (isa<SnoopValidReadyOp>(user) &&
+              type.getSignaling() == ChannelSignaling::ValidReady))
+      handedOn.push_back(user->getResults().back());
+  }
+  return readers->checkJoined(handedOn, emitError);
 }
 
 LogicalResult WrappedChannelCheck::checkArray(

@@ -164,6 +164,7 @@ struct ChannelReaders::State {
   bool mayGo(Operation *op);
   bool isCounted(Operation *op, Value result);
   bool isUse(OpOperand &use);
+  Operation *getWatchedWrap(Operation *snoop);
   void findErased();
   Attribute getFolded(Value value);
   std::optional<uint64_t> getFoldedElement(Operation *get);
@@ -439,32 +440,41 @@ bool ChannelReaders::State::isCounted(Operation *op, Value result) {
   return !isWrap(op) || result == op->getResult(0);
 }
 
-/// Returns true if `use` keeps what it uses in use. A snoop that goes hands
-/// its data on: it keeps no wrap, but the carriers that lead it to one fold
-/// first, in the state of another pass, and so stay.
+/// Returns true if `use` stays a use once the rewrites have run. Snoops that
+/// go hand their data on and read nothing.
 bool ChannelReaders::State::isUse(OpOperand &use) {
   Operation *user = use.getOwner();
   return !erased.contains(user) &&
-         !(makes(CarrierRewrites::Snoops) && isSnoop(user) &&
-           isWrap(use.get().getDefiningOp()));
+         !(makes(CarrierRewrites::Snoops) && isSnoop(user));
 }
 
-/// Returns the wrap whose data `snoop` shows once the snoops go, looking
-/// through the gets that fold as the lowering does, or null.
-static Operation *getWatchedWrap(Operation *snoop) {
+/// Returns the wrap whose data `snoop` shows once the snoops go, or null. The
+/// snoops go last, once the casts and gets around them have folded, so the
+/// snoop is followed through those.
+Operation *ChannelReaders::State::getWatchedWrap(Operation *snoop) {
   Value channel = snoop->getOperand(0);
   SmallPtrSet<Operation *, 4> seen;
-  while (auto get = channel.getDefiningOp<vek::ArrayGetOp>()) {
-    SmallVector<OpFoldResult, 1> folded;
-    if (!seen.insert(get).second || failed(get->fold(folded)) ||
-        folded.empty() || !isa<Value>(folded.front()))
+  while (Operation *op = channel.getDefiningOp()) {
+    if (!seen.insert(op).second)
       return nullptr;
-    channel = cast<Value>(folded.front());
+    if (isSameTypeCast(op)) {
+      channel = op->getOperand(0);
+      continue;
+    }
+    std::optional<uint64_t> index;
+    if (isa<vek::ArrayGetOp>(op) && op->getNumOperands() == 2)
+      index = getFoldedElement(op);
+    auto array = index ? op->getOperand(0).getDefiningOp<vek::ArrayCreateOp>()
+                       : vek::ArrayCreateOp();
+    if (!array)
+      break;
+    if (*index >= array->getNumOperands())
+      return nullptr;
+    channel = array->getOperand(array->getNumOperands() - 1 - *index);
   }
   Operation *wrap = channel.getDefiningOp();
-  return wrap && isWrap(wrap) && ryl::detail::showsDataOf(snoop, wrap)
-             ? wrap
-             : nullptr;
+  return isWrap(wrap) && ryl::detail::showsDataOf(snoop, wrap) ? wrap
+                                                               : nullptr;
 }
 
 /// Finds the operations that go because nothing uses them, as the greedy
@@ -601,12 +611,8 @@ void ChannelReaders::State::snoop(OpOperand &use) {
 /// makes. The operation need not have verified, so it is read through generic
 /// accessors.
 void ChannelReaders::State::classify(Operation *op) {
-  if (erased.contains(op)) {
-    // A wrap that goes still makes what its snoops watch.
-    if (isWrap(op) && makes(CarrierRewrites::Snoops))
-      produce(op->getResult(0));
+  if (erased.contains(op))
     return;
-  }
   if (isa<WrapValidReadyOp>(op))
     wraps.push_back(op);
   if (isSnoop(op)) {
@@ -800,10 +806,7 @@ void ChannelReaders::State::decideLevel(unsigned depth) {
       unify(unwrap->getResult(0), op->getOperand(0));
     } else if (isSnoop(op)) {
       Value data = op->getResults().back();
-      Value producer = slots[find(slotOf(op->getOperand(0)))].producer;
-      Operation *wrap = producer ? producer.getDefiningOp() : nullptr;
-      if (wrap && producer == wrap->getResult(0) &&
-          ryl::detail::showsDataOf(op, wrap))
+      if (Operation *wrap = getWatchedWrap(op))
         unify(data, wrap->getOperand(0));
       else
         produce(data);

@@ -192,6 +192,8 @@ struct ChannelReaders::State {
   /// What the folders make of each value asked about; a null attribute where
   /// they make no constant of it.
   DenseMap<Value, Attribute> folded;
+  /// Where each chain of casts of a value that holds no channel folds to.
+  DenseMap<Value, Value> castRoots;
   DominanceInfo dominance;
   std::vector<Slot> slots;
   DenseMap<Value, unsigned> slotOfValue;
@@ -473,8 +475,7 @@ Operation *ChannelReaders::State::getWatchedWrap(Operation *snoop) {
     channel = array->getOperand(array->getNumOperands() - 1 - *index);
   }
   Operation *wrap = channel.getDefiningOp();
-  return isWrap(wrap) && ryl::detail::showsDataOf(snoop, wrap) ? wrap
-                                                               : nullptr;
+  return isWrap(wrap) && ryl::detail::showsDataOf(snoop, wrap) ? wrap : nullptr;
 }
 
 /// Finds the operations that go because nothing uses them, as the greedy
@@ -738,9 +739,28 @@ void ChannelReaders::State::countLevel(unsigned depth) {
 /// Returns what stands for `value` once the carriers have folded: its class,
 /// or the value itself if it holds no channel.
 const void *ChannelReaders::State::keyOf(Value value) {
-  if (!holdsChannel(value.getType()))
+  if (holdsChannel(value.getType()))
+    return &slots[find(slotOf(value))];
+  if (!makes(CarrierRewrites::Folds))
     return value.getAsOpaquePointer();
-  return &slots[find(slotOf(value))];
+  // A handshake signal may pass through casts that fold as well.
+  if (auto known = castRoots.find(value); known != castRoots.end())
+    return known->second.getAsOpaquePointer();
+  SmallVector<Value> chain;
+  SmallPtrSet<void *, 8> seen;
+  Value root = value;
+  while (Operation *op = root.getDefiningOp()) {
+    if (!isSameTypeCast(op) || castRoots.contains(root) ||
+        !seen.insert(root.getAsOpaquePointer()).second)
+      break;
+    chain.push_back(root);
+    root = op->getOperand(0);
+  }
+  if (auto known = castRoots.find(root); known != castRoots.end())
+    root = known->second;
+  for (Value link : chain)
+    castRoots[link] = root;
+  return root.getAsOpaquePointer();
 }
 
 /// Returns the operation that alone reads the class of `key`, which
@@ -1114,8 +1134,10 @@ static CarrierRewrites getActiveRewrites(Region &body) {
     if ((isWrap(op) && holdsChannelType(op->getOperand(0).getType())) ||
         (isUnwrap(op) && holdsChannelType(op->getResult(0).getType())))
       active |= R::WrapPairs;
-    if (llvm::any_of(op->getOperandTypes(), holdsChannelType) &&
-        wouldOpBeTriviallyDead(op))
+    // A cast or a get may also fold the handshake of a pair, or an index.
+    if (isa<vek::BitcastOp, vek::ArrayGetOp>(op) ||
+        (llvm::any_of(op->getOperandTypes(), holdsChannelType) &&
+         wouldOpBeTriviallyDead(op)))
       active |= R::Folds;
   });
   return active;

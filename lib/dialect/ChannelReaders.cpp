@@ -162,8 +162,9 @@ struct ChannelReaders::State {
   bool isMadeByNoCarrier(Value value);
   void collect(Region &region);
   bool mayGo(Operation *op);
+  bool isFoldingCarrier(Operation *op);
+  Value getFoldedSource(Value value);
   bool isCounted(Operation *op, Value result);
-  bool isUse(OpOperand &use);
   Operation *getWatchedWrap(Operation *snoop);
   void findErased();
   Attribute getFolded(Value value);
@@ -189,6 +190,10 @@ struct ChannelReaders::State {
   std::vector<Operation *> ops;
   /// The operations that the rewrites erase, with all they read.
   DenseSet<Operation *> erased;
+  /// The pairs that an earlier run found cancelling, producer first.
+  std::vector<std::pair<Operation *, Operation *>> cancelling;
+  /// Set if some operation may go, so that the pairs could change which.
+  bool mayErase = false;
   /// What the folders make of each value asked about; a null attribute where
   /// they make no constant of it.
   DenseMap<Value, Attribute> folded;
@@ -429,25 +434,57 @@ void ChannelReaders::State::collect(Region &region) {
 /// Only an operation that takes a channel can change a count by going.
 bool ChannelReaders::State::mayGo(Operation *op) {
   if (!llvm::any_of(op->getOperandTypes(),
-                    [&](Type type) { return holdsChannel(type); }))
+                    [&](Type type) { return holdsChannel(type); }) ||
+      isFoldingCarrier(op))
     return false;
   if (makes(CarrierRewrites::WrapPairs) && isWrap(op))
     return ryl::detail::canEraseUnreadWrap(op);
   return makes(CarrierRewrites::Folds) && wouldOpBeTriviallyDead(op);
 }
 
+/// Returns true if `op` is a carrier that the folds join to what it carries:
+/// it reads nothing, and keeps in use only what a user of its result would.
+bool ChannelReaders::State::isFoldingCarrier(Operation *op) {
+  if (!makes(CarrierRewrites::Folds))
+    return false;
+  if (isSameTypeCast(op))
+    return op->getOperand(0) != op->getResult(0);
+  if (isa<vek::ArrayCreateOp>(op))
+    return op->getNumResults() == 1 &&
+           vek::type_isa<vek::ArrayType>(op->getResult(0).getType());
+  return isa<vek::ArrayGetOp>(op) && op->getNumOperands() == 2 &&
+         op->getNumResults() == 1 &&
+         vek::type_isa<vek::ArrayType>(op->getOperand(0).getType()) &&
+         getFoldedElement(op);
+}
+
+/// Returns what a use of `value`, a result of a folding carrier, uses once
+/// the folds have run, or null where that is the carrier's operands.
+Value ChannelReaders::State::getFoldedSource(Value value) {
+  Operation *op = value.getDefiningOp();
+  if (isSameTypeCast(op))
+    return op->getOperand(0);
+  if (!isa<vek::ArrayGetOp>(op))
+    return {};
+  // The get folds once the casts of its array have.
+  Value array = op->getOperand(0);
+  SmallPtrSet<Operation *, 4> seen;
+  while (Operation *cast = array.getDefiningOp()) {
+    if (!isSameTypeCast(cast) || !seen.insert(cast).second)
+      break;
+    array = cast->getOperand(0);
+  }
+  auto create = array.getDefiningOp<vek::ArrayCreateOp>();
+  std::optional<uint64_t> index = getFoldedElement(op);
+  if (!create || !index || *index >= create->getNumOperands())
+    return {};
+  return create->getOperand(create->getNumOperands() - 1 - *index);
+}
+
 /// Returns true if the uses of `result` keep its operation, which `mayGo`
 /// accepts, alive. Only the channel keeps a wrap.
 bool ChannelReaders::State::isCounted(Operation *op, Value result) {
   return !isWrap(op) || result == op->getResult(0);
-}
-
-/// Returns true if `use` stays a use once the rewrites have run. Snoops that
-/// go hand their data on and read nothing.
-bool ChannelReaders::State::isUse(OpOperand &use) {
-  Operation *user = use.getOwner();
-  return !erased.contains(user) &&
-         !(makes(CarrierRewrites::Snoops) && isSnoop(user));
 }
 
 /// Returns the wrap whose data `snoop` shows once the snoops go, or null. The
@@ -481,44 +518,71 @@ Operation *ChannelReaders::State::getWatchedWrap(Operation *snoop) {
 /// Finds the operations that go because nothing uses them, as the greedy
 /// driver finds dead ones: those whose uses are all by operations that go.
 void ChannelReaders::State::findErased() {
-  // Where snoops go, what reads the data of one reads the data of the wrap
-  // that it watches, which so stays in use.
-  DenseSet<Value> forwarded;
+  // What goes through a pair that cancels, or a snoop that goes, comes out
+  // of the other side: a use of what comes out is a use of what goes in.
+  DenseMap<Value, Value> through;
+  DenseSet<Operation *> passedThrough;
+  for (auto [producer, consumer] : cancelling) {
+    passedThrough.insert(producer);
+    passedThrough.insert(consumer);
+    for (auto [result, source] :
+         llvm::zip_equal(consumer->getResults(), producer->getOperands()))
+      through[result] = source;
+    for (auto [result, source] :
+         llvm::zip_equal(producer->getResults().drop_front(),
+                         consumer->getOperands().drop_front()))
+      through[result] = source;
+  }
   if (makes(CarrierRewrites::Snoops))
     for (Operation *op : ops)
-      if (isSnoop(op) && op->getNumOperands() == 1 &&
-          !op->getResults().back().use_empty())
+      if (isSnoop(op) && op->getNumOperands() == 1)
         if (Operation *wrap = getWatchedWrap(op))
-          forwarded.insert(wrap->getOperand(0));
+          through[op->getResults().back()] = wrap->getOperand(0);
 
-  DenseMap<Operation *, unsigned> liveUses;
-  SmallVector<Operation *> dead;
+  // An operation that may go stays while something that stays uses what it
+  // counts, as the erasure of dead operations in a region finds: a loop of
+  // such operations that nothing else uses goes too.
+  // The carriers between the two of a pair fold, but join them first.
+  SmallVector<Value> used;
+  for (auto [producer, consumer] : cancelling)
+    used.push_back(consumer->getOperand(0));
+  for (Operation *op : ops)
+    if (!erased.contains(op) && !mayGo(op) && !passedThrough.contains(op) &&
+        !isFoldingCarrier(op) &&
+        !(makes(CarrierRewrites::Snoops) && isSnoop(op)))
+      llvm::append_range(used, op->getOperands());
+  DenseSet<Value> seen;
+  DenseSet<Operation *> live;
+  while (!used.empty()) {
+    Value value = used.pop_back_val();
+    if (!seen.insert(value).second)
+      continue;
+    if (Value source = through.lookup(value)) {
+      used.push_back(source);
+      continue;
+    }
+    Operation *def = value.getDefiningOp();
+    if (def && passedThrough.contains(def))
+      continue;
+    if (def && body->isAncestor(def->getParentRegion()) &&
+        !erased.contains(def) && isFoldingCarrier(def)) {
+      if (Value source = getFoldedSource(value))
+        used.push_back(source);
+      else
+        llvm::append_range(used, def->getOperands());
+      continue;
+    }
+    if (def && body->isAncestor(def->getParentRegion()) &&
+        !erased.contains(def) && isCounted(def, value) && mayGo(def) &&
+        live.insert(def).second)
+      llvm::append_range(used, def->getOperands());
+  }
   for (Operation *op : ops) {
     if (!mayGo(op))
       continue;
-    unsigned count = 0;
-    for (Value result : op->getResults()) {
-      if (!isCounted(op, result))
-        continue;
-      count += forwarded.contains(result);
-      for (OpOperand &use : result.getUses())
-        count += isUse(use);
-    }
-    liveUses[op] = count;
-    if (count == 0)
-      dead.push_back(op);
-  }
-  while (!dead.empty()) {
-    Operation *op = dead.pop_back_val();
-    if (!erased.insert(op).second)
-      continue;
-    for (Value operand : op->getOperands()) {
-      Operation *def = operand.getDefiningOp();
-      auto entry = def ? liveUses.find(def) : liveUses.end();
-      if (entry != liveUses.end() && isCounted(def, operand) && entry->second &&
-          --entry->second == 0)
-        dead.push_back(def);
-    }
+    mayErase = true;
+    if (!passedThrough.contains(op) && !live.contains(op))
+      erased.insert(op);
   }
 }
 
@@ -925,13 +989,32 @@ ChannelReaders::State::getFirstArray(Value channel) {
 // ChannelReaders
 //===----------------------------------------------------------------------===//
 
-ChannelReaders::ChannelReaders(Region &body, CarrierRewrites rewrites)
-    : state(std::make_unique<State>(&body, rewrites)) {
-  state->collect(body);
-  state->findErased();
-  for (Operation *op : state->ops)
-    state->classify(op);
-  state->run();
+ChannelReaders::ChannelReaders(Region &body, CarrierRewrites rewrites) {
+  // Which operations go depends on which pairs cancel, and which pairs cancel
+  // on who reads them, so the count runs again with the pairs that it found
+  // cancelling, until they are the same twice. Each run is linear; a design
+  // needs a second only where a pair hands on what alone keeps something in
+  // use, and few need a third.
+  std::vector<std::pair<Operation *, Operation *>> cancelling;
+  for (unsigned run = 0; run < 4; ++run) {
+    state = std::make_unique<State>(&body, rewrites);
+    state->cancelling = cancelling;
+    state->collect(body);
+    state->findErased();
+    for (Operation *op : state->ops)
+      state->classify(op);
+    state->run();
+    if (!state->mayErase)
+      break;
+    std::vector<std::pair<Operation *, Operation *>> found;
+    for (Operation *op : state->ops)
+      if (isa<PackBundleOp>(op) || isWrap(op))
+        if (Operation *partner = state->partners.lookup(op))
+          found.push_back({op, partner});
+    if (found == cancelling)
+      break;
+    cancelling = std::move(found);
+  }
 }
 
 ChannelReaders::~ChannelReaders() = default;

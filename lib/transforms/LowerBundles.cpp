@@ -125,17 +125,24 @@ static LogicalResult cancelPairs(ModuleOp top) {
   return applyPatternsGreedily(top, std::move(patterns));
 }
 
-/// Refuses each bundle that goes out through a port and has further uses. The
-/// lowering unpacks it there, and an unpack must be its bundle's only use.
+/// Refuses each bundle that goes out through a port and has further uses, also
+/// once the carriers around it fold. The lowering unpacks it there, and an
+/// unpack must be its bundle's only use.
 static LogicalResult checkBundlesLeaving(ModuleOp top) {
   LogicalResult result = success();
+  ryl::detail::WrappedChannelCheck readers;
   top.walk([&](Operation *op) {
-    for (OpResult bundle : op->getResults())
-      if (vek::type_isa<ChannelBundleType>(bundle.getType()) &&
-          llvm::any_of(bundle.getUsers(),
-                       llvm::IsaPred<vek::OutputOp, vek::InstanceOp>) &&
-          failed(ryl::detail::verifyBundleUses(bundle, op)))
+    for (OpResult bundle : op->getResults()) {
+      if (!vek::type_isa<ChannelBundleType>(bundle.getType()) ||
+          !llvm::any_of(bundle.getUsers(),
+                        llvm::IsaPred<vek::OutputOp, vek::InstanceOp>))
+        continue;
+      if (failed(ryl::detail::verifyBundleUses(bundle, op)) ||
+          failed(readers.checkBundle(bundle, [&] {
+            return op->emitError("bundles must have exactly one use");
+          })))
         result = failure();
+    }
   });
   return result;
 }

@@ -94,6 +94,13 @@ WrappedChannelCheck::check(Value channel,
   return readers->checkJoined(handedOn, emitError);
 }
 
+LogicalResult
+WrappedChannelCheck::checkBundle(Value bundle,
+                                 function_ref<InFlightDiagnostic()> emitError) {
+  const ChannelReaderCounts *readers = getReaders(bundle);
+  return readers ? readers->checkJoined(bundle, emitError) : success();
+}
+
 LogicalResult WrappedChannelCheck::checkArray(
     Value array,
     function_ref<InFlightDiagnostic(std::optional<uint64_t> index)> emitError) {

@@ -68,6 +68,11 @@ public:
       function_ref<mlir::InFlightDiagnostic(std::optional<uint64_t> index)>
           emitError);
 
+  /// Checks that `bundle` has at most one reader in each state, with each
+  /// error opened by `emitError`.
+  LogicalResult checkBundle(Value bundle,
+                            function_ref<mlir::InFlightDiagnostic()> emitError);
+
   /// Checks `result`, a channel or an array of channels, behind aliases too,
   /// with the error at its operation. Other values pass.
   LogicalResult check(mlir::OpResult result);

@@ -437,8 +437,11 @@ bool ChannelReaders::State::mayGo(Operation *op) {
                     [&](Type type) { return holdsChannel(type); }) ||
       isFoldingCarrier(op))
     return false;
+  // lower-ryl-to-vek sees a pure module's body only once it is a module's,
+  // which may hold the constant that takes the handshake's place.
   if (makes(CarrierRewrites::WrapPairs) && isWrap(op))
-    return ryl::detail::canEraseUnreadWrap(op);
+    return makes(CarrierRewrites::Snoops) ||
+           ryl::detail::canEraseUnreadWrap(op);
   return makes(CarrierRewrites::Folds) && wouldOpBeTriviallyDead(op);
 }
 

@@ -55,6 +55,20 @@ bool ryl::detail::isPairOf(Operation *producer, Operation *consumer) {
          (isa<WrapValidOnlyOp>(producer) && isa<UnwrapValidOnlyOp>(consumer));
 }
 
+/// Returns the value that `value` is once the casts to its own type that make
+/// it have folded. Which fold runs first is the greedy driver's choice, so a
+/// pair asks about its wires as they are once all have.
+static const void *getCastRoot(Value value) {
+  SmallPtrSet<Operation *, 4> seen;
+  while (auto cast = value.getDefiningOp<vek::BitcastOp>()) {
+    if (cast.getInput().getType() != cast.getType() ||
+        !seen.insert(cast).second)
+      break;
+    value = cast.getInput();
+  }
+  return value.getAsOpaquePointer();
+}
+
 FailureOr<SmallVector<Value>>
 ryl::detail::getCancellingWires(Operation *producer, Operation *consumer,
                                 unsigned numUses, ValueKey key,
@@ -62,9 +76,9 @@ ryl::detail::getCancellingWires(Operation *producer, Operation *consumer,
   if (!isPairOf(producer, consumer) || numUses != 1 ||
       producer->getNumResults() == 0 || consumer->getNumOperands() == 0)
     return failure();
-  auto keyOf = [&](Value value) {
-    return key ? key(value) : value.getAsOpaquePointer();
-  };
+  if (!key)
+    key = getCastRoot;
+  auto keyOf = [&](Value value) { return key(value); };
   if (keyOf(consumer->getOperand(0)) != keyOf(producer->getResult(0)))
     return failure();
 

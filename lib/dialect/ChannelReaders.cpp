@@ -1056,8 +1056,11 @@ LogicalResult ChannelReaders::checkJoined(
   if (total <= 1)
     return success();
   InFlightDiagnostic diag = emitError();
+  StringRef what = isa<ChannelBundleType>(state->slots[leaders[0]].type)
+                       ? "bundle"
+                       : "channel";
   for (unsigned leader : leaders)
-    noteReaders(diag, state->getReaders(leader));
+    noteReaders(diag, state->getReaders(leader), what);
   return diag;
 }
 

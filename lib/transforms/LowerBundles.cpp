@@ -147,11 +147,29 @@ static LogicalResult checkBundlesLeaving(ModuleOp top) {
   return result;
 }
 
+/// Refuses each instance with bundle ports outside a graph region. The
+/// unpack of an input bundle takes the channels that the new instance hands
+/// back, and so must be able to use them before they are defined.
+static LogicalResult checkInstancePlaces(ModuleOp top) {
+  LogicalResult result = success();
+  top.walk([&](vek::InstanceOp instance) {
+    auto isBundle = [](Type type) { return isa<ChannelBundleType>(type); };
+    if (mayHaveSSADominance(*instance->getParentRegion()) &&
+        (llvm::any_of(instance->getOperandTypes(), isBundle) ||
+         llvm::any_of(instance->getResultTypes(), isBundle))) {
+      instance.emitError("cannot lower the bundle ports of an instance "
+                         "outside a graph region");
+      result = failure();
+    }
+  });
+  return result;
+}
+
 namespace {
 struct RYLBundlesPass : ryl::impl::LowerRYLBundlesBase<RYLBundlesPass> {
   void runOnOperation() override {
     ModuleOp top = getOperation();
-    if (failed(checkBundlesLeaving(top)) ||
+    if (failed(checkInstancePlaces(top)) || failed(checkBundlesLeaving(top)) ||
         failed(ryl::detail::lookThroughChannelAliases(top)) ||
         failed(ryl::detail::convertPorts<RYLBundleConversionBuilder>(top)))
       return signalPassFailure();

@@ -20,3 +20,40 @@ vek.module @M(output a: !B, output b: !B, output c: !B) {
   // expected-note @+1 {{bundle used here}}
   vek.output %twice, %twice, %mixed : !B, !B, !B
 }
+
+// -----
+
+// Once the carriers fold, a bundle that goes out through a port may still
+// have another reader: here both gets take the port's one bundle.
+!B = !ryl.bundle<[!ryl.channel<i8> to "x"]>
+!AB = !vek.array<!B, 1>
+vek.module.extern @Sink(input b: !B)
+vek.module @M(input %all: !AB, output b: !B) {
+  %zero = vek.constant 0 : i0
+  // expected-error @+1 {{bundles must have exactly one use}}
+  %g0 = vek.array_get %all[%zero] : !AB, i0
+  // expected-error @+1 {{bundles must have exactly one use}}
+  %g1 = vek.array_get %all[%zero] : !AB, i0
+  // expected-note @+1 {{bundle used here}}
+  vek.instance "sink" of @Sink (b: !B = %g0)
+  // expected-note @+1 {{bundle used here}}
+  vek.output %g1 : !B
+}
+
+// -----
+
+// The unpack at an instance takes the channels that the instance hands back,
+// which only a graph region lets it use before they are defined.
+!B = !ryl.bundle<[!ryl.channel<i8> to "x", !ryl.channel<i8> from "y"]>
+vek.module.extern @Sink(input b: !B)
+vek.module @M(input %b: !B) {
+  ryl.manifest.service_impl #ryl.appid<"svc"> by "gen" with {} {
+    %n = ryl.null : !ryl.channel<!B>
+    %t = vek.constant true
+    %x:2 = ryl.unwrap.vr %n, %t : !B
+    // expected-error @+1 {{cannot lower the bundle ports of an instance outside a graph region}}
+    vek.instance "sink" of @Sink (b: !B = %x#0)
+  }
+  %y = ryl.bundle.unpack %c from %b : !B
+  %c = ryl.null : !ryl.channel<i8>
+}

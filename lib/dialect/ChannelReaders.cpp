@@ -1110,7 +1110,8 @@ ChannelReaders::checkProducers(DenseSet<Operation *> &reported) const {
     unsigned leader = state->find(id);
     const Slot &whole = state->slots[leader];
     if (!value || !value.getDefiningOp() || !whole.total || whole.hasProducer ||
-        !isa<ChannelType>(whole.type) || !seen.insert(leader).second ||
+        !isa<ChannelType, ChannelBundleType>(whole.type) ||
+        !seen.insert(leader).second ||
         !reported.insert(value.getDefiningOp()).second)
       continue;
     InFlightDiagnostic diag = value.getDefiningOp()->emitOpError(

@@ -862,10 +862,27 @@ void ChannelReaders::State::decideLevel(unsigned depth) {
     return;
   SmallVector<Operation *, 0> ops = std::move(decisions[depth]);
 
+  // Each pair is decided on the classes as the level found them, so that no
+  // decision depends on another of the same level, nor on the body's order.
+  // Where the rewrites could cancel only one of two pairs, whichever runs
+  // first, both are taken to, and what then goes round in a loop is refused.
+  DenseMap<Operation *, Operation *> proposed;
+  DenseMap<Operation *, unsigned> claims;
+  for (Operation *op : ops)
+    if (isa<PackBundleOp>(op) || isWrap(op))
+      if (Operation *consumer = getSoleReader(op, op->getResult(0))) {
+        proposed[op] = consumer;
+        ++claims[consumer];
+      }
+  auto partnerOf = [&](Operation *op) -> Operation * {
+    Operation *consumer = proposed.lookup(op);
+    return consumer && claims.lookup(consumer) == 1 ? consumer : nullptr;
+  };
+
   // Packs, wraps and snoops decide; unpacks and unwraps follow.
   for (Operation *op : ops) {
     if (isa<PackBundleOp>(op)) {
-      Operation *unpack = getSoleReader(op, op->getResult(0));
+      Operation *unpack = partnerOf(op);
       if (!unpack) {
         for (OpOperand &use : op->getOpOperands())
           read(use);
@@ -883,7 +900,7 @@ void ChannelReaders::State::decideLevel(unsigned depth) {
                            unpack->getOperands().drop_front()))
         unify(from, channel);
     } else if (isWrap(op)) {
-      Operation *unwrap = getSoleReader(op, op->getResult(0));
+      Operation *unwrap = partnerOf(op);
       if (!unwrap) {
         read(op->getOpOperand(0));
         continue;

@@ -1,6 +1,7 @@
 //===- Folds.cpp - Removing pairs of operations that cancel ---------------===//
 
 #include "mlir/IR/Dominance.h"
+#include "mlir/IR/Matchers.h"
 #include "ryl/Ops.h"
 
 using namespace mlir;
@@ -55,16 +56,39 @@ bool ryl::detail::isPairOf(Operation *producer, Operation *consumer) {
          (isa<WrapValidOnlyOp>(producer) && isa<UnwrapValidOnlyOp>(consumer));
 }
 
-/// Returns the value that `value` is once the casts to its own type that make
-/// it have folded. Which fold runs first is the greedy driver's choice, so a
-/// pair asks about its wires as they are once all have.
-static const void *getCastRoot(Value value) {
-  SmallPtrSet<Operation *, 4> seen;
+/// Returns what `value` is once the casts to its own type that make it fold.
+static OpFoldResult getFoldedRootValue(Value value,
+                                       SmallPtrSetImpl<Operation *> &seen) {
   while (auto cast = value.getDefiningOp<vek::BitcastOp>()) {
     if (cast.getInput().getType() != cast.getType() ||
         !seen.insert(cast).second)
       break;
     value = cast.getInput();
+  }
+  return value;
+}
+
+/// Returns the value that `value` is once the casts and gets that make it
+/// have folded. Which fold runs first is the greedy driver's choice, so a pair
+/// asks about its wires as they are once all have.
+static const void *getFoldedRoot(Value value) {
+  SmallPtrSet<Operation *, 4> seen;
+  while (Operation *op = value.getDefiningOp()) {
+    if (!isa<vek::BitcastOp, vek::ArrayGetOp>(op) || !seen.insert(op).second)
+      break;
+    // An index may itself be a cast of a constant.
+    SmallVector<Attribute, 2> operands;
+    for (Value operand : op->getOperands()) {
+      Value root = cast<Value>(getFoldedRootValue(operand, seen));
+      Attribute constant;
+      matchPattern(root, m_Constant(&constant));
+      operands.push_back(constant);
+    }
+    SmallVector<OpFoldResult, 1> folded;
+    if (failed(op->fold(operands, folded)) || folded.size() != 1 ||
+        !isa<Value>(folded.front()))
+      break;
+    value = cast<Value>(folded.front());
   }
   return value.getAsOpaquePointer();
 }
@@ -77,7 +101,7 @@ ryl::detail::getCancellingWires(Operation *producer, Operation *consumer,
       producer->getNumResults() == 0 || consumer->getNumOperands() == 0)
     return failure();
   if (!key)
-    key = getCastRoot;
+    key = getFoldedRoot;
   auto keyOf = [&](Value value) { return key(value); };
   if (keyOf(consumer->getOperand(0)) != keyOf(producer->getResult(0)))
     return failure();

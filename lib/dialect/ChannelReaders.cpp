@@ -106,6 +106,8 @@ struct Slot {
   bool isSource = false;
   /// Set if an array around the slot has a producer.
   bool isInSource = false;
+  /// Set if a `vek.array_create` makes the value, from its elements.
+  bool isCreated = false;
   uint8_t reads = 0;
   /// The uses by snoops, which keep a pair apart where snoops stay.
   uint8_t snoops = 0;
@@ -121,6 +123,7 @@ struct Slot {
   uint8_t snoopTotal = 0;
   OpOperand *soleRead = nullptr;
   bool hasProducer = false;
+  bool hasCreator = false;
   Value producer;
 };
 
@@ -712,6 +715,7 @@ void ChannelReaders::State::classify(Operation *op) {
       vek::type_isa<vek::ArrayType>(op->getResult(0).getType()) &&
       holdsChannel(op->getResult(0).getType())) {
     unsigned size = op->getNumOperands();
+    slots[slotOf(op->getResult(0))].isCreated = true;
     for (OpOperand &element : op->getOpOperands())
       unify(elementOf(op->getResult(0), size - 1 - element.getOperandNumber()),
             slotOf(element.get()));
@@ -800,6 +804,7 @@ void ChannelReaders::State::countLevel(unsigned depth) {
     if (slot.isSource && !whole.producer)
       whole.producer = slot.value;
     whole.hasProducer |= slot.isSource || slot.isInSource;
+    whole.hasCreator |= slot.isCreated;
   }
 }
 
@@ -1127,8 +1132,7 @@ ChannelReaders::checkProducers(DenseSet<Operation *> &reported) const {
     unsigned leader = state->find(id);
     const Slot &whole = state->slots[leader];
     if (!value || !value.getDefiningOp() || !whole.total || whole.hasProducer ||
-        !isa<ChannelType, ChannelBundleType>(whole.type) ||
-        !seen.insert(leader).second ||
+        whole.hasCreator || !seen.insert(leader).second ||
         !reported.insert(value.getDefiningOp()).second)
       continue;
     InFlightDiagnostic diag = value.getDefiningOp()->emitOpError(

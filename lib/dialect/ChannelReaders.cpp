@@ -914,8 +914,17 @@ void ChannelReaders::State::decideLevel(unsigned depth) {
       partners[unwrap] = op;
       unify(unwrap->getResult(0), op->getOperand(0));
     } else if (isSnoop(op)) {
+      // The snoop may watch a wrap through the pairs that cancel as well.
       Value data = op->getResults().back();
-      if (Operation *wrap = getWatchedWrap(op))
+      Operation *wrap = getWatchedWrap(op);
+      if (!wrap) {
+        Value producer = slots[find(slotOf(op->getOperand(0)))].producer;
+        Operation *def = producer ? producer.getDefiningOp() : nullptr;
+        if (isWrap(def) && producer == def->getResult(0) &&
+            ryl::detail::showsDataOf(op, def))
+          wrap = def;
+      }
+      if (wrap)
         unify(data, wrap->getOperand(0));
       else
         produce(data);

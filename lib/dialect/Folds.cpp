@@ -1,5 +1,6 @@
 //===- Folds.cpp - Removing pairs of operations that cancel ---------------===//
 
+#include "mlir/IR/AttrTypeSubElements.h"
 #include "mlir/IR/Dominance.h"
 #include "mlir/IR/Matchers.h"
 #include "ryl/Ops.h"
@@ -56,6 +57,15 @@ bool ryl::detail::isPairOf(Operation *producer, Operation *consumer) {
          (isa<WrapValidOnlyOp>(producer) && isa<UnwrapValidOnlyOp>(consumer));
 }
 
+/// Returns `type` with each alias in it replaced by the type it names.
+static Type withoutAliases(Type type) {
+  AttrTypeReplacer aliases;
+  aliases.addReplacement([](vek::TypeAliasType alias) -> Type {
+    return alias.getCanonicalType();
+  });
+  return aliases.replace(type);
+}
+
 /// Returns what `value` is once the casts to its own type that make it fold.
 static OpFoldResult getFoldedRootValue(Value value,
                                        SmallPtrSetImpl<Operation *> &seen) {
@@ -76,6 +86,14 @@ static const void *getFoldedRoot(Value value) {
   while (Operation *op = value.getDefiningOp()) {
     if (!isa<vek::BitcastOp, vek::ArrayGetOp>(op) || !seen.insert(op).second)
       break;
+    // A cast between a type and an alias of it folds once the aliases go.
+    if (auto cast = dyn_cast<vek::BitcastOp>(op);
+        cast && cast.getInput().getType() != cast.getType() &&
+        withoutAliases(cast.getInput().getType()) ==
+            withoutAliases(cast.getType())) {
+      value = cast.getInput();
+      continue;
+    }
     // An index may itself be a cast of a constant.
     SmallVector<Attribute, 2> operands;
     for (Value operand : op->getOperands()) {

@@ -195,6 +195,8 @@ struct ChannelReaders::State {
   DenseSet<Operation *> erased;
   /// The pairs that an earlier run found cancelling, producer first.
   std::vector<std::pair<Operation *, Operation *>> cancelling;
+  /// What each result of a pair that cancels becomes.
+  DenseMap<Value, Value> throughPairs;
   /// Set if some operation may go, so that the pairs could change which.
   bool mayErase = false;
   /// What the folders make of each value asked about; a null attribute where
@@ -502,6 +504,10 @@ Operation *ChannelReaders::State::getWatchedWrap(Operation *snoop) {
   while (Operation *op = channel.getDefiningOp()) {
     if (!seen.insert(op).second)
       return nullptr;
+    if (Value source = throughPairs.lookup(channel)) {
+      channel = source;
+      continue;
+    }
     if (isSameTypeCast(op)) {
       channel = op->getOperand(0);
       continue;
@@ -526,19 +532,19 @@ Operation *ChannelReaders::State::getWatchedWrap(Operation *snoop) {
 void ChannelReaders::State::findErased() {
   // What goes through a pair that cancels, or a snoop that goes, comes out
   // of the other side: a use of what comes out is a use of what goes in.
-  DenseMap<Value, Value> through;
   DenseSet<Operation *> passedThrough;
   for (auto [producer, consumer] : cancelling) {
     passedThrough.insert(producer);
     passedThrough.insert(consumer);
     for (auto [result, source] :
          llvm::zip_equal(consumer->getResults(), producer->getOperands()))
-      through[result] = source;
+      throughPairs[result] = source;
     for (auto [result, source] :
          llvm::zip_equal(producer->getResults().drop_front(),
                          consumer->getOperands().drop_front()))
-      through[result] = source;
+      throughPairs[result] = source;
   }
+  DenseMap<Value, Value> through = throughPairs;
   if (makes(CarrierRewrites::Snoops))
     for (Operation *op : ops)
       if (isSnoop(op) && op->getNumOperands() == 1)

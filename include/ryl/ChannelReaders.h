@@ -121,24 +121,9 @@ public:
   explicit ChannelReaderCounts(
       mlir::Region &body, CarrierRewrites followed = CarrierRewrites::None);
 
-  /// As `ChannelReaders::checkChannel`, in each state: the first that fails
-  /// reports.
+  /// Runs `check` on the count of each state, until one fails.
   LogicalResult
-  checkChannel(mlir::Value channel,
-               function_ref<mlir::InFlightDiagnostic()> emitError) const;
-
-  /// As `ChannelReaders::checkArray`, in each state: the first that fails
-  /// reports.
-  LogicalResult checkArray(
-      mlir::Value array,
-      function_ref<mlir::InFlightDiagnostic(std::optional<uint64_t> index)>
-          emitError) const;
-
-  /// As `ChannelReaders::checkJoined`, in each state: the first that fails
-  /// reports.
-  LogicalResult
-  checkJoined(ArrayRef<mlir::Value> values,
-              function_ref<mlir::InFlightDiagnostic()> emitError) const;
+  forEachState(function_ref<LogicalResult(const ChannelReaders &)> check) const;
 
   /// Checks the wraps, the bundles and the producers in each state, and
   /// reports each operation that fails once.

@@ -743,39 +743,33 @@ void ChannelReaders::State::classify(Operation *op) {
     return;
   }
 
-  if (makes(CarrierRewrites::BundlePairs)) {
-    if (isa<PackBundleOp>(op) && op->getNumResults() >= 1 &&
-        holdsChannel(op->getResult(0).getType())) {
+  // A pack or a wrap makes what its unpack or unwrap reads. Whether the two
+  // cancel is decided once the readers of what lies between them are known.
+  bool isPack = isa<PackBundleOp>(op) && op->getNumResults() >= 1 &&
+                holdsChannel(op->getResult(0).getType());
+  bool isUnpack = isa<UnpackBundleOp>(op) && op->getNumOperands() >= 1 &&
+                  holdsChannel(op->getOperand(0).getType());
+  bool bundles = makes(CarrierRewrites::BundlePairs);
+  bool wraps = makes(CarrierRewrites::WrapPairs);
+  if ((bundles && isPack) ||
+      (wraps && isWrap(op) && holdsChannel(op->getOperand(0).getType()))) {
+    if (isPack)
       packs.push_back(op);
-      produce(op->getResult(0));
-      awaitDecision(op, op->getResult(0));
-      return;
-    }
-    if (isa<UnpackBundleOp>(op) && op->getNumOperands() >= 1 &&
-        holdsChannel(op->getOperand(0).getType())) {
+    produce(op->getResult(0));
+    awaitDecision(op, op->getResult(0));
+    return;
+  }
+  if ((bundles && isUnpack) ||
+      (wraps && isUnwrap(op) && holdsChannel(op->getResult(0).getType()))) {
+    if (isUnpack)
       unpacks.push_back(op);
-      read(op->getOpOperand(0));
-      awaitDecision(op, op->getOperand(0));
-      return;
-    }
+    read(op->getOpOperand(0));
+    awaitDecision(op, op->getOperand(0));
+    return;
   }
-  if (makes(CarrierRewrites::WrapPairs)) {
-    if (isWrap(op) && holdsChannel(op->getOperand(0).getType())) {
-      produce(op->getResult(0));
-      awaitDecision(op, op->getResult(0));
-      return;
-    }
-    if (isUnwrap(op) && holdsChannel(op->getResult(0).getType())) {
-      read(op->getOpOperand(0));
-      awaitDecision(op, op->getOperand(0));
-      return;
-    }
-  }
-  if (isa<PackBundleOp>(op) && op->getNumResults() >= 1 &&
-      holdsChannel(op->getResult(0).getType()))
+  if (isPack)
     packs.push_back(op);
-  if (isa<UnpackBundleOp>(op) && op->getNumOperands() >= 1 &&
-      holdsChannel(op->getOperand(0).getType()))
+  if (isUnpack)
     unpacks.push_back(op);
 
   // A value that no carrier makes and that this operation alone uses is read
@@ -1288,29 +1282,10 @@ ChannelReaderCounts::ChannelReaderCounts(Region &body,
     states.emplace_back(body, set);
 }
 
-LogicalResult ChannelReaderCounts::checkChannel(
-    Value channel, function_ref<InFlightDiagnostic()> emitError) const {
+LogicalResult ChannelReaderCounts::forEachState(
+    function_ref<LogicalResult(const ChannelReaders &)> check) const {
   for (const ChannelReaders &readers : states)
-    if (failed(readers.checkChannel(channel, emitError)))
-      return failure();
-  return success();
-}
-
-LogicalResult ChannelReaderCounts::checkJoined(
-    ArrayRef<Value> values,
-    function_ref<InFlightDiagnostic()> emitError) const {
-  for (const ChannelReaders &readers : states)
-    if (failed(readers.checkJoined(values, emitError)))
-      return failure();
-  return success();
-}
-
-LogicalResult ChannelReaderCounts::checkArray(
-    Value array,
-    function_ref<InFlightDiagnostic(std::optional<uint64_t> index)> emitError)
-    const {
-  for (const ChannelReaders &readers : states)
-    if (failed(readers.checkArray(array, emitError)))
+    if (failed(check(readers)))
       return failure();
   return success();
 }

@@ -118,8 +118,18 @@ ryl::detail::getCancellingWires(Operation *producer, Operation *consumer,
   if (!isPairOf(producer, consumer) || numUses != 1 ||
       producer->getNumResults() == 0 || consumer->getNumOperands() == 0)
     return failure();
+  // A wire folds back to a result of the pair only through a cast or an
+  // array that takes the result, so only then are the folds followed.
+  auto leadsToFold = [](Value result) {
+    return llvm::any_of(result.getUsers(),
+                        llvm::IsaPred<vek::BitcastOp, vek::ArrayCreateOp>);
+  };
+  auto asIs = [](Value value) { return value.getAsOpaquePointer(); };
   if (!key)
-    key = getFoldedRoot;
+    key = llvm::any_of(consumer->getResults(), leadsToFold) ||
+                  llvm::any_of(producer->getResults().drop_front(), leadsToFold)
+              ? ValueKey(getFoldedRoot)
+              : ValueKey(asIs);
   auto keyOf = [&](Value value) { return key(value); };
   if (keyOf(consumer->getOperand(0)) != keyOf(producer->getResult(0)))
     return failure();

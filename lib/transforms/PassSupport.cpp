@@ -74,7 +74,9 @@ WrappedChannelCheck::check(Value channel,
   const ChannelReaderCounts *readers = getReaders(channel);
   if (!readers)
     return success();
-  if (failed(readers->checkChannel(channel, emitError)))
+  if (failed(readers->forEachState([&](const ChannelReaders &state) {
+        return state.checkChannel(channel, emitError);
+      })))
     return failure();
 
   // The wrap's data takes the place of what its unwraps and snoops hand on,
@@ -91,14 +93,20 @@ WrappedChannelCheck::check(Value channel,
               type.getSignaling() == ChannelSignaling::ValidReady))
       handedOn.push_back(user->getResults().back());
   }
-  return readers->checkJoined(handedOn, emitError);
+  return readers->forEachState([&](const ChannelReaders &state) {
+    return state.checkJoined(handedOn, emitError);
+  });
 }
 
 LogicalResult
 WrappedChannelCheck::checkBundle(Value bundle,
                                  function_ref<InFlightDiagnostic()> emitError) {
   const ChannelReaderCounts *readers = getReaders(bundle);
-  return readers ? readers->checkJoined(bundle, emitError) : success();
+  if (!readers)
+    return success();
+  return readers->forEachState([&](const ChannelReaders &state) {
+    return state.checkJoined(bundle, emitError);
+  });
 }
 
 LogicalResult WrappedChannelCheck::checkArray(
@@ -108,7 +116,11 @@ LogicalResult WrappedChannelCheck::checkArray(
   if (!type || !vek::type_isa<ChannelType>(type.getElementType()))
     return success();
   const ChannelReaderCounts *readers = getReaders(array);
-  return readers ? readers->checkArray(array, emitError) : success();
+  if (!readers)
+    return success();
+  return readers->forEachState([&](const ChannelReaders &state) {
+    return state.checkArray(array, emitError);
+  });
 }
 
 LogicalResult WrappedChannelCheck::check(OpResult result) {

@@ -474,13 +474,18 @@ Value ChannelReaders::State::getFoldedSource(Value value) {
     return op->getOperand(0);
   if (!isa<vek::ArrayGetOp>(op))
     return {};
-  // The get folds once the casts of its array have.
+  // The get folds once the casts and pairs that hand its array on have.
   Value array = op->getOperand(0);
   SmallPtrSet<Operation *, 4> seen;
-  while (Operation *cast = array.getDefiningOp()) {
-    if (!isSameTypeCast(cast) || !seen.insert(cast).second)
+  while (Operation *def = array.getDefiningOp()) {
+    if (!seen.insert(def).second)
       break;
-    array = cast->getOperand(0);
+    if (Value source = throughPairs.lookup(array))
+      array = source;
+    else if (isSameTypeCast(def))
+      array = def->getOperand(0);
+    else
+      break;
   }
   auto create = array.getDefiningOp<vek::ArrayCreateOp>();
   std::optional<uint64_t> index = getFoldedElement(op);

@@ -97,7 +97,8 @@ static const void *getFoldedRoot(Value value) {
     // An index may itself be a cast of a constant.
     SmallVector<Attribute, 2> operands;
     for (Value operand : op->getOperands()) {
-      Value root = cast<Value>(getFoldedRootValue(operand, seen));
+      SmallPtrSet<Operation *, 4> casts;
+      Value root = cast<Value>(getFoldedRootValue(operand, casts));
       Attribute constant;
       matchPattern(root, m_Constant(&constant));
       operands.push_back(constant);

@@ -57,3 +57,20 @@ vek.module @M(input %b: !B) {
   %y = ryl.bundle.unpack %c from %b : !B
   %c = ryl.null : !ryl.channel<i8>
 }
+
+// -----
+
+// A pair whose unpack hands the pack's own channel back, through casts to an
+// alias and back, feeds itself and stays: the casts fold first.
+!C = !ryl.channel<i8>
+!N = !vek.alias<@t::@C, !ryl.channel<i8>>
+!B = !ryl.bundle<[!C to "a", !C from "b"]>
+vek.module @M(input %d: i8, input %v: i1) {
+  %c, %r = ryl.wrap.vr %d, %v : i8
+  // expected-error @+1 {{PackBundleOp should have been canonicalized away by now}}
+  %b, %f = ryl.bundle.pack %c : !B
+  %n = vek.bitcast %f : !C to !N
+  %back = vek.bitcast %n : !N to !C
+  %x:2 = ryl.unwrap.vr %back, %x#1 : i8
+  %t = ryl.bundle.unpack %back from %b : !B
+}

@@ -560,14 +560,28 @@ void ChannelReaders::State::findErased() {
   // counts, as the erasure of dead operations in a region finds: a loop of
   // such operations that nothing else uses goes too.
   // The carriers between the two of a pair fold, but join them first.
+  DenseSet<Operation *> goers;
+  for (Operation *op : ops)
+    if (mayGo(op))
+      goers.insert(op);
+  if (goers.empty())
+    return;
+  mayErase = true;
+
+  // Only what holds a channel can keep an operation that takes one in use.
   SmallVector<Value> used;
+  auto use = [&](ValueRange values) {
+    for (Value value : values)
+      if (holdsChannel(value.getType()))
+        used.push_back(value);
+  };
   for (auto [producer, consumer] : cancelling)
     used.push_back(consumer->getOperand(0));
   for (Operation *op : ops)
-    if (!erased.contains(op) && !mayGo(op) && !passedThrough.contains(op) &&
-        !isFoldingCarrier(op) &&
+    if (!erased.contains(op) && !goers.contains(op) &&
+        !passedThrough.contains(op) && !isFoldingCarrier(op) &&
         !(makes(CarrierRewrites::Snoops) && isSnoop(op)))
-      llvm::append_range(used, op->getOperands());
+      use(op->getOperands());
   DenseSet<Value> seen;
   DenseSet<Operation *> live;
   while (!used.empty()) {
@@ -586,21 +600,16 @@ void ChannelReaders::State::findErased() {
       if (Value source = getFoldedSource(value))
         used.push_back(source);
       else
-        llvm::append_range(used, def->getOperands());
+        use(def->getOperands());
       continue;
     }
-    if (def && body->isAncestor(def->getParentRegion()) &&
-        !erased.contains(def) && isCounted(def, value) && mayGo(def) &&
-        live.insert(def).second)
-      llvm::append_range(used, def->getOperands());
+    if (def && goers.contains(def) && !erased.contains(def) &&
+        isCounted(def, value) && live.insert(def).second)
+      use(def->getOperands());
   }
-  for (Operation *op : ops) {
-    if (!mayGo(op))
-      continue;
-    mayErase = true;
-    if (!passedThrough.contains(op) && !live.contains(op))
+  for (Operation *op : ops)
+    if (goers.contains(op) && !passedThrough.contains(op) && !live.contains(op))
       erased.insert(op);
-  }
 }
 
 /// Returns the constant that the folders make of `value`, or null. Each value

@@ -455,3 +455,31 @@ vek.module @InstanceBundleReadersFirst() {
   %b = vek.instance "source" of @Source() -> (b: !B)
   %zero = vek.constant 0 : i1
 }
+
+// -----
+
+// A bundle that only a loop of carriers hands on has no producer, as a channel
+// would not.
+!B = !ryl.bundle<[!ryl.channel<i8> to "a"]>
+!AB = !vek.array<!B, 1>
+vek.module @BundleLoop() {
+  %zero = vek.constant 0 : i0
+  %a = vek.array_create %loop : !B
+  %same = vek.bitcast %a : !AB to !AB
+  // expected-error @+1 {{hands on a channel that nothing produces}}
+  %loop = vek.array_get %same[%zero] : !AB, i0
+  %g = vek.array_get %same[%zero] : !AB, i0
+  // expected-note @+1 {{channel used here}}
+  %t = ryl.bundle.unpack from %g : !B
+}
+vek.module @BundleLoopReadersFirst() {
+  // expected-note @+1 {{channel used here}}
+  %t = ryl.bundle.unpack from %g : !B
+  // The error goes to the first of the loop's operations in the body.
+  // expected-error @+1 {{hands on a channel that nothing produces}}
+  %g = vek.array_get %same[%zero] : !AB, i0
+  %loop = vek.array_get %same[%zero] : !AB, i0
+  %same = vek.bitcast %a : !AB to !AB
+  %a = vek.array_create %loop : !B
+  %zero = vek.constant 0 : i0
+}

@@ -399,3 +399,31 @@ vek.module @LoopReadersFirst(input %v: i1) {
   %one = vek.constant 1 : i1
   %zero = vek.constant 0 : i1
 }
+
+// -----
+
+// The port's wrap cancels against its unwrap once the snoop goes, and the
+// port's data then takes the place of both what the unwrap and the snoop hand
+// on, which two operations read.
+// expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
+// expected-note @+1 {{the channel of port 'p'}}
+vek.module @M(input %p: !ryl.channel<!ryl.channel<i8>>, input %v: i1, output o: i8) {
+  %s:3 = ryl.snoop.vr %p : !ryl.channel<!ryl.channel<i8>>
+  // expected-note @+1 {{channel used here}}
+  %u:2 = ryl.unwrap.vr %s#2, %v : i8
+  %x:2 = ryl.unwrap.vr %p, %v : !ryl.channel<i8>
+  // expected-note @+1 {{channel used here}}
+  %w:2 = ryl.unwrap.vr %x#0, %v : i8
+  vek.output %u#0 : i8
+}
+// expected-error @+2 {{'vek.module' op channels must have at most one consumer}}
+// expected-note @+1 {{the channel of port 'p'}}
+vek.module @ReadersFirst(input %p: !ryl.channel<!ryl.channel<i8>>, input %v: i1, output o: i8) {
+  // expected-note @+1 {{channel used here}}
+  %w:2 = ryl.unwrap.vr %x#0, %v : i8
+  %x:2 = ryl.unwrap.vr %p, %v : !ryl.channel<i8>
+  // expected-note @+1 {{channel used here}}
+  %u:2 = ryl.unwrap.vr %s#2, %v : i8
+  %s:3 = ryl.snoop.vr %p : !ryl.channel<!ryl.channel<i8>>
+  vek.output %u#0 : i8
+}

@@ -153,7 +153,9 @@ static LogicalResult checkBundlesLeaving(ModuleOp top) {
 static LogicalResult checkInstancePlaces(ModuleOp top) {
   LogicalResult result = success();
   top.walk([&](vek::InstanceOp instance) {
-    auto isBundle = [](Type type) { return isa<ChannelBundleType>(type); };
+    auto isBundle = [](Type type) {
+      return vek::type_isa<ChannelBundleType>(type);
+    };
     if (mayHaveSSADominance(*instance->getParentRegion()) &&
         (llvm::any_of(instance->getOperandTypes(), isBundle) ||
          llvm::any_of(instance->getResultTypes(), isBundle))) {

@@ -45,7 +45,9 @@ vek.module @M(input %all: !AB, output b: !B) {
 // The unpack at an instance takes the channels that the instance hands back,
 // which only a graph region lets it use before they are defined.
 !B = !ryl.bundle<[!ryl.channel<i8> to "x", !ryl.channel<i8> from "y"]>
+!A = !vek.alias<@t::@A, !B>
 vek.module.extern @Sink(input b: !B)
+vek.module.extern @AliasedSink(input b: !A)
 vek.module @M(input %b: !B) {
   ryl.manifest.service_impl #ryl.appid<"svc"> by "gen" with {} {
     %n = ryl.null : !ryl.channel<!B>
@@ -53,6 +55,10 @@ vek.module @M(input %b: !B) {
     %x:2 = ryl.unwrap.vr %n, %t : !B
     // expected-error @+1 {{cannot lower the bundle ports of an instance outside a graph region}}
     vek.instance "sink" of @Sink (b: !B = %x#0)
+    %m = ryl.null : !ryl.channel<!A>
+    %y:2 = ryl.unwrap.vr %m, %t : !A
+    // expected-error @+1 {{cannot lower the bundle ports of an instance outside a graph region}}
+    vek.instance "aliased" of @AliasedSink (b: !A = %y#0)
   }
   %y = ryl.bundle.unpack %c from %b : !B
   %c = ryl.null : !ryl.channel<i8>
